@@ -1,7 +1,9 @@
 // A multimap from 64-bit keys (ItemKeys.h) to 32-bit numbers: tree positions
 // or candidate numbers, for the indexes of the migration passes. The bulk is
-// added first and sorted once, which costs two allocations instead of one per
-// entry; what is added later goes to a side table that is flat too: an
+// added first and ordered once by bucket, which costs a few allocations instead
+// of one per entry; a directory of bucket starts then finds a key's entries in
+// two reads, where a binary search over a large cookbook would miss the cache
+// a dozen times. What is added later goes to a side table that is flat too: an
 // open-addressing table of keys, each heading a chain kept in rising order in
 // one vector of links.
 //
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,8 +21,25 @@
 class HashIndex {
  public:
   void AddBulk(uint64_t key, uint32_t value) { bulk_.emplace_back(key, value); }
-  // Sorts the bulk; call once, after the last AddBulk.
-  void Seal() { std::sort(bulk_.begin(), bulk_.end()); }
+  // Sorts the bulk into buckets; call once, after the last AddBulk.
+  void Seal() {
+    const size_t buckets = std::bit_ceil(std::max<size_t>(bulk_.size(), 2));
+    shift_ = 64 - std::countr_zero(buckets);
+    start_.assign(buckets + 1, 0);
+    for (const Entry& e : bulk_)
+      ++start_[Bucket(e.first) + 1];
+    for (size_t b = 0; b < buckets; ++b)
+      start_[b + 1] += start_[b];
+    // Spread into the buckets, then order each bucket: they hold about one
+    // entry each, so this costs linear time where a sort of the whole would not.
+    std::vector<Entry> spread(bulk_.size());
+    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (const Entry& e : bulk_)
+      spread[fill[Bucket(e.first)]++] = e;
+    for (size_t b = 0; b < buckets; ++b)
+      std::sort(spread.begin() + start_[b], spread.begin() + start_[b + 1]);
+    bulk_ = std::move(spread);
+  }
   // Adds after sealing.
   void Add(uint64_t key, uint32_t value) {
     if ((sideKeys_ + 1) * 2 > slots_.size()) Grow();
@@ -40,6 +60,7 @@ class HashIndex {
   }
   void Clear() {
     bulk_.clear();
+    start_.clear();
     slots_.clear();
     sideKeys_ = 0;
     links_.clear();
@@ -49,10 +70,18 @@ class HashIndex {
   // twice) until f returns true; tells whether it did.
   template <typename F>
   bool Visit(uint64_t key, F&& f) const {
-    auto lo = std::lower_bound(bulk_.begin(), bulk_.end(), std::make_pair(key, uint32_t{0}));
-    auto hi = lo;
-    while (hi != bulk_.end() && hi->first == key)
-      ++hi;
+    const Entry* lo = nullptr;
+    const Entry* hi = nullptr;
+    if (!start_.empty()) {
+      const uint64_t b = Bucket(key);
+      lo = bulk_.data() + start_[b];
+      const Entry* end = bulk_.data() + start_[b + 1];
+      while (lo != end && lo->first < key)
+        ++lo;
+      hi = lo;
+      while (hi != end && hi->first == key)
+        ++hi;
+    }
     uint32_t s = sideKeys_ == 0 ? kNone : slots_[Find(key)].head;
     while (lo != hi || s != kNone) {
       uint32_t v;
@@ -69,6 +98,9 @@ class HashIndex {
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
+  using Entry = std::pair<uint64_t, uint32_t>;
+  // Multiplying first spreads keys that differ only in their low bits.
+  uint64_t Bucket(uint64_t key) const { return (key * 0x9e3779b97f4a7c15ULL) >> shift_; }
   struct Slot {
     uint64_t key = 0;
     uint32_t head = kNone;  // kNone: the slot is free
@@ -93,7 +125,9 @@ class HashIndex {
       if (s.head != kNone) slots_[Find(s.key)] = s;
   }
 
-  std::vector<std::pair<uint64_t, uint32_t>> bulk_;
+  std::vector<Entry> bulk_;      // by bucket, then key, then value
+  std::vector<uint32_t> start_;  // per bucket: its first entry; one more at the end
+  int shift_ = 63;
   std::vector<Slot> slots_;  // size a power of two, at most half used
   size_t sideKeys_ = 0;      // keys in the side table
   std::vector<Link> links_;
