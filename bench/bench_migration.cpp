@@ -280,13 +280,19 @@ void BM_TreeWalk(benchmark::State& st) {
 }
 BENCHMARK(BM_TreeWalk)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// Keeps the times of both sizes and prints their ratios at the end.
+// Keeps the times of both sizes and prints their ratios at the end. With
+// repetitions, the ratio is that of the medians: the larger size runs out of
+// the processor's caches, and on a shared machine its single runs vary more
+// than the ratio does.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      Times& t = times_[run.run_name.str()];
+      if (median || !t.median) t = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -295,22 +301,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
       auto one = times_.find(std::string(name) + "/1");
       auto ten = times_.find(std::string(name) + "/10");
       if (one == times_.end() || ten == times_.end() || one->second.real <= 0) continue;
-      std::printf("%s 10x/1x ratio: %.2f real, %.2f CPU\n", name,
-                  ten->second.real / one->second.real, ten->second.cpu / one->second.cpu);
+      std::printf("%s 10x/1x ratio%s: %.2f real, %.2f CPU\n", name,
+                  ten->second.median ? " of the medians" : "", ten->second.real / one->second.real,
+                  ten->second.cpu / one->second.cpu);
     }
   }
 
  private:
   struct Times {
-    double real, cpu;
+    double real = 0, cpu = 0;
+    bool median = false;
   };
   std::map<std::string, Times> times_;
 };
 
 }  // namespace
 
+// Without arguments of its own, each benchmark runs nine times with the sizes
+// interleaved at random, so that a slow spell of the machine falls on both.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=9";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (argc == 1) {
+    args.push_back(repetitions);
+    args.push_back(interleave);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

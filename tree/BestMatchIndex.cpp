@@ -117,10 +117,7 @@ int64_t BestMatchIndex::ScoreOf(uint32_t k) const {
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name) {
-  std::vector<std::string_view>& words = queryWords_;
-  SplitWordViews(name, words);
-  if (words.empty()) return {};
-
+  if (!HasWords(name)) return {};
   PNode exact = nullptr;
   byName_.Visit(NameHash(name, 0), [&](uint32_t k) {
     if (!alive_[k] || !cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
@@ -128,6 +125,10 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
     return true;
   });
   if (exact) return {exact, true};
+
+  // Most searches end above, so the words are split only now.
+  std::vector<std::string_view>& words = queryWords_;
+  SplitWordViews(name, words);
 
   // Every (search word, candidate word) pair that scores, with the most one
   // candidate can gain from it.

@@ -1,14 +1,20 @@
 #include "tree/FindBestMatch.h"
 
-#include <cstring>
+#include <array>
+#include <string_view>
 
 #include "data/Cp1250.h"
 
 namespace {
 
 bool IsSeparator(char c) {
-  static constexpr char kSeparators[] = "\".,-/\\?:; ()";
-  return std::memchr(kSeparators, c, sizeof kSeparators - 1) != nullptr;
+  static constexpr auto kTable = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char s : std::string_view("\".,-/\\?:; ()"))
+      table[s] = true;
+    return table;
+  }();
+  return kTable[static_cast<unsigned char>(c)];
 }
 
 bool IsAsciiDigit(char c) {
@@ -40,6 +46,15 @@ void SplitWordViews(std::string_view text, std::vector<std::string_view>& words)
     }
   }
   if (inWord) words.push_back(text.substr(start));
+}
+
+bool HasWords(std::string_view text) {
+  // A comma or full stop kept between digits has a digit beside it, and a
+  // digit is no separator, so a text holds a word exactly when it holds
+  // anything else than separators.
+  for (char c : text)
+    if (!IsSeparator(c)) return true;
+  return false;
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {

@@ -21,6 +21,8 @@ inline constexpr int kMaxWords = 50;
 std::vector<std::string> SplitWords(std::string_view text);
 // The same words as views into text (every word is a run of text), in words.
 void SplitWordViews(std::string_view text, std::vector<std::string_view>& words);
+// Whether text holds a word at all, without splitting it.
+bool HasWords(std::string_view text);
 
 struct BestMatch {
   PNode node = nullptr;
