@@ -152,15 +152,18 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
 
   TItemKind result = 0;
   for (PNode p = firstOldCategory; p; p = p->Next) {
+    PNode t = nullptr;  // p's category in the new section, sought when first needed
     for (PNode q = p->FirstChild; q;) {
       PNode next = q->Next;
       if (known(q->Item->Name)) {
         q = next;
         continue;
       }
-      PNode t = newSection->FirstChild;
-      while (t && !cp1250::NamesEqual(t->Item->Name, p->Item->Name))
-        t = t->Next;
+      if (!t) {
+        t = newSection->FirstChild;
+        while (t && !cp1250::NamesEqual(t->Item->Name, p->Item->Name))
+          t = t->Next;
+      }
       if (!t) {
         t = pantry.AddChildOwned(newSection, NewItem(p->Item->Name, ikGroup));
         add(t);
