@@ -140,17 +140,18 @@ bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem
 bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem) {
   // Replacing a composite, or by one, changes the shape of what is indexed.
   if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
-  const ItemData before = oldItem;  // may be an item of this tree
-  const ItemData after = newItem;
   EnsureValues();
+  // Nothing changes while the copies are sought, so oldItem is read as it is;
+  // most searches find none, and then nothing is copied.
   std::vector<uint32_t>& changed = changed_;
   changed.clear();
-  byValues_.Visit(ValueHash(before), [&](uint32_t p) {
-    if (IsCopyOf(*order_[p]->Item, before) && (changed.empty() || changed.back() != p))
+  byValues_.Visit(ValueHash(oldItem), [&](uint32_t p) {
+    if (IsCopyOf(*order_[p]->Item, oldItem) && (changed.empty() || changed.back() != p))
       changed.push_back(p);
     return false;
   });
   if (changed.empty()) return false;
+  const ItemData after = newItem;  // may be an item of this tree, about to change
 
   for (uint32_t p : changed) {
     PNode node = order_[p];
