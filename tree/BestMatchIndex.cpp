@@ -88,6 +88,12 @@ std::string_view BestMatchIndex::SuffixText(const Suffix& s) const {
 
 void BestMatchIndex::Forget(PNode top) {
   if (!top) return;
+  // The pantry migration forgets the answer it was just given, and a
+  // candidate seldom has anything below it.
+  if (lastAnswer_ < candidates_.size() && candidates_[lastAnswer_] == top && !top->FirstChild) {
+    alive_[lastAnswer_] = 0;
+    return;
+  }
   // Walk top's subtree without recursion.
   PNode n = top;
   while (n) {
@@ -122,6 +128,7 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
   byName_.Visit(NameHash(name, 0), [&](uint32_t k) {
     if (!alive_[k] || !cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
     exact = candidates_[k];
+    lastAnswer_ = k;
     return true;
   });
   if (exact) return {exact, true};
@@ -243,6 +250,7 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
       bestScore = s;
       bestIndex = k;
       best.node = candidates_[k];
+      lastAnswer_ = k;
     }
   };
   // Names that may hold a word of a list left out wait, with the most they

@@ -69,6 +69,7 @@ class BestMatchIndex {
   std::vector<PNode> candidates_;  // tree order
   std::vector<uint8_t> alive_;
   std::vector<std::pair<PNode, uint32_t>> byNode_;  // sorted by node
+  uint32_t lastAnswer_ = UINT32_MAX;                // the candidate Find gave last
   HashIndex byName_;                                // NameHash -> candidates
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
