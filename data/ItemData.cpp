@@ -7,4 +7,13 @@ ItemPtr NewItem(const std::string& name, TItemKind kind) {
   return item;
 }
 
-void DisposeItem(ItemPtr& item) { item.reset(); }
+void DisposeItem(ItemPtr& item) {
+  item.reset();
+}
+
+void ItemDeleter::operator()(ItemData* item) const {
+  if (inNode)
+    item->~ItemData();
+  else
+    delete item;
+}

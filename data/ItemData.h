@@ -46,8 +46,20 @@ struct ItemData {
   std::string Text;
 };
 
+// Frees a record. A record that a tree built in the same block of memory as
+// its node (TTreeAO::AddChild) is only destroyed here; the node's block goes
+// with the node.
+struct ItemDeleter {
+  bool inNode = false;
+  ItemDeleter() = default;
+  explicit ItemDeleter(bool inNodeBlock) : inNode(inNodeBlock) {}
+  // Takes over a std::unique_ptr<ItemData>.
+  ItemDeleter(std::default_delete<ItemData>) {}
+  void operator()(ItemData* item) const;
+};
+
 // Owning reference to a record. The caller of NewItem owns what it gets.
-using ItemPtr = std::unique_ptr<ItemData>;
+using ItemPtr = std::unique_ptr<ItemData, ItemDeleter>;
 
 // A record with the given name (stored unchanged) and kind, every other field
 // at its initial value.
@@ -56,4 +68,6 @@ ItemPtr NewItem(const std::string& name, TItemKind kind);
 // Frees the record if set and clears the reference.
 void DisposeItem(ItemPtr& item);
 
-inline bool IsLeaf(const ItemData& item) { return (item.Kind & ikLeafMask) != 0; }
+inline bool IsLeaf(const ItemData& item) {
+  return (item.Kind & ikLeafMask) != 0;
+}

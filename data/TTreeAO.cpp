@@ -1,11 +1,46 @@
 #include "data/TTreeAO.h"
 
+#include <new>
 #include <vector>
 
 #include "data/Cp1250.h"
 
+namespace {
+
+// A node copied from an item is one block: the node, then its item. Walks and
+// lookups read the two together, and a large tree costs one allocation per
+// node instead of two. Every node, with or without its item in the block, is
+// freed by FreeNode.
+constexpr size_t kItemOffset =
+    (sizeof(NodeData) + alignof(ItemData) - 1) / alignof(ItemData) * alignof(ItemData);
+
+PNode NewNode() {
+  return new (::operator new(sizeof(NodeData))) NodeData;
+}
+
+PNode NewNodeWithItem(const ItemData& item) {
+  void* block = ::operator new(kItemOffset + sizeof(ItemData));
+  PNode node = new (block) NodeData;
+  try {
+    node->Item =
+        ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item), ItemDeleter(true));
+  } catch (...) {
+    node->~NodeData();
+    ::operator delete(block);
+    throw;
+  }
+  return node;
+}
+
+void FreeNode(PNode node) {
+  node->~NodeData();  // destroys an item in the block, frees any other
+  ::operator delete(node);
+}
+
+}  // namespace
+
 TTreeAO::TTreeAO(ItemPtr rootItem) {
-  Root = new NodeData;
+  Root = NewNode();
   Root->Item = std::move(rootItem);
   if (!Root->Item) Root->Item = NewItem("", ikGroup);
 }
@@ -17,18 +52,33 @@ TTreeAO::~TTreeAO() {
 static PNode NthChild(PNode parent, int n) {
   if (!parent) return nullptr;
   PNode c = parent->FirstChild;
-  for (int i = 0; c && i < n; ++i) c = c->Next;
+  for (int i = 0; c && i < n; ++i)
+    c = c->Next;
   return c;
 }
 
-PNode TTreeAO::GetSkladniki() const { return NthChild(Root, 0); }
-PNode TTreeAO::GetZapasy() const { return NthChild(Root, 1); }
-PNode TTreeAO::GetEtykiety() const { return NthChild(Root, 2); }
-PNode TTreeAO::GetSkladnikiFirst() const { return NthChild(GetSkladniki(), 0); }
-PNode TTreeAO::GetZapasyFirst() const { return NthChild(GetZapasy(), 0); }
-PNode TTreeAO::GetEtykietyFirst() const { return NthChild(GetEtykiety(), 0); }
+PNode TTreeAO::GetSkladniki() const {
+  return NthChild(Root, 0);
+}
+PNode TTreeAO::GetZapasy() const {
+  return NthChild(Root, 1);
+}
+PNode TTreeAO::GetEtykiety() const {
+  return NthChild(Root, 2);
+}
+PNode TTreeAO::GetSkladnikiFirst() const {
+  return NthChild(GetSkladniki(), 0);
+}
+PNode TTreeAO::GetZapasyFirst() const {
+  return NthChild(GetZapasy(), 0);
+}
+PNode TTreeAO::GetEtykietyFirst() const {
+  return NthChild(GetEtykiety(), 0);
+}
 
-PNode TTreeAO::GetFirstChild(PNode node) const { return node ? node->FirstChild : Root; }
+PNode TTreeAO::GetFirstChild(PNode node) const {
+  return node ? node->FirstChild : Root;
+}
 
 PNode TTreeAO::GetNext(PNode node) const {
   if (!node) return nullptr;
@@ -70,12 +120,15 @@ void TTreeAO::AppendChild(PNode parent, PNode node) {
 
 PNode TTreeAO::AddChild(PNode parent, const ItemData& item) {
   if (!parent) return nullptr;
-  return AddChildOwned(parent, std::make_unique<ItemData>(item));
+  PNode node = NewNodeWithItem(item);
+  AppendChild(parent, node);
+  ++Count;
+  return node;
 }
 
 PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   if (!parent || !item) return nullptr;
-  PNode node = new NodeData;
+  PNode node = NewNode();
   node->Item = std::move(item);
   AppendChild(parent, node);
   ++Count;
@@ -109,7 +162,7 @@ void TTreeAO::DeleteNode(PNode node) {
         parent->LastChild = nullptr;
       }
     }
-    delete cur;
+    FreeNode(cur);
     --Count;
     cur = parent;
   }
@@ -139,7 +192,8 @@ int64_t SubtreeSize(PNode node) {
       n = n->FirstChild;
       continue;
     }
-    while (n && n != node && !n->Next) n = n->Parent;
+    while (n && n != node && !n->Next)
+      n = n->Parent;
     if (!n || n == node) break;
     n = n->Next;
   }
