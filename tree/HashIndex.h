@@ -99,8 +99,10 @@ class HashIndex {
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
   using Entry = std::pair<uint64_t, uint32_t>;
-  // Multiplying first spreads keys that differ only in their low bits.
-  uint64_t Bucket(uint64_t key) const { return (key * 0x9e3779b97f4a7c15ULL) >> shift_; }
+  // Spreads keys that differ only in their low bits over the high bits, which
+  // both tables index by.
+  static uint64_t Spread(uint64_t key) { return key * 0x9e3779b97f4a7c15ULL; }
+  uint64_t Bucket(uint64_t key) const { return Spread(key) >> shift_; }
   struct Slot {
     uint64_t key = 0;
     uint32_t head = kNone;  // kNone: the slot is free
@@ -113,7 +115,7 @@ class HashIndex {
   // The slot of key, or the free slot where it would go.
   size_t Find(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>(key * 0x9e3779b97f4a7c15ULL >> 32) & mask;
+    size_t i = static_cast<size_t>(Spread(key) >> 32) & mask;
     while (slots_[i].head != kNone && slots_[i].key != key)
       i = (i + 1) & mask;
     return i;

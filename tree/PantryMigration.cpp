@@ -163,10 +163,10 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
         t = newSection->FirstChild;
         while (t && !cp1250::NamesEqual(t->Item->Name, p->Item->Name))
           t = t->Next;
-      }
-      if (!t) {
-        t = pantry.AddChildOwned(newSection, NewItem(p->Item->Name, ikGroup));
-        add(t);
+        if (!t) {
+          t = pantry.AddChildOwned(newSection, NewItem(p->Item->Name, ikGroup));
+          add(t);
+        }
       }
       PNode copy = pantry.AddChild(t, *q->Item);
       copy->Mark = 1;

@@ -1,9 +1,7 @@
 // The zuvo program itself: started as a user starts it, from its own folder,
 // it stays up showing that folder, and the installer's watch sees it there.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +14,8 @@
 #include "app/ViewedFolder.h"
 #include "data/ItemData.h"
 #include "platform/Windows.h"
+#include "support/OffscreenProgram.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,23 +38,8 @@ TEST(ViewerProgramTest, RunsFromItsFolderAndTheWatchSeesIt) {
   testenv::WriteFileDirect(folder / "Skladniki.dat", FileOf(kSkladniki, ikIngredient));
   testenv::WriteFileDirect(folder / "Przepisy.dat", FileOf(kPrzepisy));
 
-  const std::string program = (folder / "Zuvo").string();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  std::vector<std::string> envStrings = {"QT_QPA_PLATFORM=offscreen"};
-  for (char** e = environ; *e; ++e) {
-    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) envStrings.push_back(*e);
-  }
-  std::vector<char*> envp;
-  for (std::string& s : envStrings)
-    envp.push_back(s.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = testenv::SpawnOffscreen((folder / "Zuvo").string());
+  ASSERT_NE(pid, 0);
 
   // Long enough to have read its files and shown its window, or to have
   // fallen over trying.

@@ -1,10 +1,8 @@
 // The running-instance watch against the real viewer: a zuvo process started
 // from the destination folder holds the installation back until it ends; one
 // started from another folder does not.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +13,7 @@
 #include <thread>
 
 #include "InstallerFixture.h"
-
-extern char** environ;
+#include "support/OffscreenProgram.h"
 
 namespace shell_test {
 namespace {
@@ -32,21 +29,7 @@ class RunningViewer {
     fs::create_directories(folder);
     const fs::path program = folder / TMainForm::ProgramFileName();
     fs::copy_file(viewer, program);
-    const std::string path = program.string();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    std::vector<std::string> envStrings = {"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) envStrings.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings)
-      envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = testenv::SpawnOffscreen(program.string());
   }
   ~RunningViewer() { Close(); }
   RunningViewer(const RunningViewer&) = delete;
