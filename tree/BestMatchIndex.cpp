@@ -21,6 +21,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
   return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
 }
 
+int64_t SaturatingTimes(int64_t a, uint8_t times) {
+  int64_t product;
+  return __builtin_mul_overflow(a, int64_t{times}, &product) ? std::numeric_limits<int64_t>::max()
+                                                             : product;
+}
+
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
@@ -50,13 +56,14 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
           firstPosition_.push_back(static_cast<uint32_t>(j));
           repeatedIn_.emplace_back();
         }
-        occurrences_[w].push_back({k, static_cast<uint32_t>(j)});
+        occurrences_[w].push_back({k, static_cast<uint16_t>(j), 0, 0});
         firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
         wordIds_.push_back(w);
       }
       wordStart_.push_back(static_cast<uint32_t>(wordIds_.size()));
       maxWords_ = std::max(maxWords_, static_cast<int>(views.size()));
       uint64_t signature = 0;
+      uint32_t repeats = 1;
       for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
         const uint32_t w = wordIds_[a];
         signature |= WordBit(w);
@@ -64,11 +71,23 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
         uint32_t before = 0;
         for (uint32_t b = wordStart_[k]; b < a; ++b)
           before += wordIds_[b] == w;
-        if (before == 1) repeatedIn_[w].push_back(k);
+        if (before == 1) repeatedIn_[w].push_back({k, 0, 0});
+        repeats = std::max(repeats, before + 1);
       }
       signature_.push_back(signature);
+      repeats_.push_back(static_cast<uint8_t>(repeats));
     }
   }
+  for (auto& list : occurrences_)
+    for (Occurrence& o : list) {
+      o.repeats = repeats_[o.candidate];
+      o.signature = signature_[o.candidate];
+    }
+  for (auto& list : repeatedIn_)
+    for (Holder& h : list) {
+      h.repeats = repeats_[h.candidate];
+      h.signature = signature_[h.candidate];
+    }
   std::sort(byNode_.begin(), byNode_.end());
   byName_.Seal();
   for (uint32_t w = 0; w < words_.size(); ++w)
@@ -77,7 +96,7 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
   score_.assign(candidates_.size(), 0);
-  forcedStamp_.assign(candidates_.size(), 0);
+  leftOutStamp_.assign(words_.size(), 0);
   wordStamp_.assign(words_.size(), 0);
   wordFirstHit_.assign(words_.size(), kNoHit);
 }
@@ -146,7 +165,7 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
   if (terms_.size() < 4 * n) terms_.resize(4 * n);
   if (++stamp_ == 0) {  // wrapped: forget every old stamp
     std::fill(wordStamp_.begin(), wordStamp_.end(), 0);
-    std::fill(forcedStamp_.begin(), forcedStamp_.end(), 0);
+    std::fill(leftOutStamp_.begin(), leftOutStamp_.end(), 0);
     stamp_ = 1;
   }
   for (size_t i = 0; i < n; ++i) {
@@ -210,7 +229,9 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
     longAfter_[k] =
         isLong(lists_[k]) ? SaturatingAdd(longAfter_[k + 1], lists_[k].bound) : longAfter_[k + 1];
   touched_.clear();
-  forced_.clear();
+  leftOutWords_.clear();
+  firstHits_.clear();
+  bool merged = false;      // whether firstHits_ went into score_
   int64_t leader = 0;       // the best score so far: a floor under the final best
   int64_t remaining = -1;   // the bounds of the long lists left out; -1 while none is
   uint64_t leftOut = 0;     // the signature bits of their words
@@ -223,16 +244,37 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
         leftOut |= WordBit(l.word);
         int64_t& byBit = remainingByBit_[l.word % 64];
         byBit = SaturatingAdd(byBit, l.bound);
-        for (uint32_t c : repeatedIn_[l.word])
-          if (alive_[c] && forcedStamp_[c] != stamp_) {
-            forcedStamp_[c] = stamp_;
-            forced_.push_back(c);
-          }
+        if (leftOutStamp_[l.word] != stamp_) {
+          leftOutStamp_[l.word] = stamp_;
+          leftOutWords_.push_back(l.word);
+        }
         continue;
       }
     }
     const int64_t* term = terms_[l.search * 4 + static_cast<int>(l.hit)].data();
-    for (const Occurrence& o : occurrences_[l.word]) {
+    const std::vector<Occurrence>& list = occurrences_[l.word];
+    if (k == 0) {
+      // The heaviest list is kept in its own order; the score table is
+      // needed only if a second list is walked, which on a large pantry is
+      // seldom. A name holding the word twice has adjacent entries.
+      for (const Occurrence& o : list) {
+        if (!alive_[o.candidate]) continue;
+        if (!firstHits_.empty() && firstHits_.back().candidate == o.candidate)
+          firstHits_.back().score += term[o.position];
+        else
+          firstHits_.push_back({o.candidate, o.repeats, term[o.position], o.signature});
+        leader = std::max(leader, firstHits_.back().score);
+      }
+      continue;
+    }
+    if (!merged) {
+      merged = true;
+      for (const Hit& h : firstHits_) {
+        score_[h.candidate] = h.score;
+        touched_.push_back(h.candidate);
+      }
+    }
+    for (const Occurrence& o : list) {
       if (!alive_[o.candidate]) continue;
       int64_t& sc = score_[o.candidate];
       if (sc == 0) touched_.push_back(o.candidate);
@@ -253,37 +295,45 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
       lastAnswer_ = k;
     }
   };
+  // The most the lists left out can add to name k: each word of the name
+  // meets a list at most once per time it occurs, and no occurrence gains
+  // more from a list than its bound.
+  auto gainBound = [&](uint64_t signature, uint8_t repeats) {
+    int64_t gain = 0;
+    for (uint64_t bits = signature & leftOut; bits; bits &= bits - 1)
+      gain = SaturatingAdd(gain, remainingByBit_[std::countr_zero(bits)]);
+    return SaturatingTimes(gain, repeats);
+  };
   // Names that may hold a word of a list left out wait, with the most they
   // could reach, until every name whose score is already known is offered.
   maybe_.clear();
-  for (uint32_t k : touched_) {
-    int64_t s = score_[k];
-    score_[k] = 0;
+  auto consider = [&](uint32_t k, int64_t s, uint64_t signature, uint8_t repeats) {
     if (partial) {
-      if (forcedStamp_[k] == stamp_) {
-        forcedStamp_[k] = 0;
-        s = ScoreOf(k);
-      } else if (SaturatingAdd(s, remaining) < leader) {
-        // Lists not added cannot lift it to the leader.
-        continue;
-      } else if (uint64_t bits = signature_[k] & leftOut) {
-        // Each word of a non-repeating name meets a list at most once, so
-        // the bounds of the lists on its signature bits cap what it gains.
-        int64_t gain = 0;
-        for (; bits; bits &= bits - 1)
-          gain = SaturatingAdd(gain, remainingByBit_[std::countr_zero(bits)]);
-        maybe_.push_back({SaturatingAdd(s, gain), k});
-        continue;
+      if (SaturatingAdd(s, SaturatingTimes(remaining, repeats)) < leader) return;
+      if (signature & leftOut) {
+        maybe_.push_back({SaturatingAdd(s, gainBound(signature, repeats)), k});
+        return;
       }
     }
     offer(k, s);
-  }
-  // Holders of a left-out word more than once that no added list reached.
-  for (uint32_t k : forced_)
-    if (forcedStamp_[k] == stamp_) {
-      forcedStamp_[k] = 0;
-      offer(k, ScoreOf(k));
+  };
+  if (merged) {
+    for (uint32_t k : touched_) {
+      const int64_t s = score_[k];
+      score_[k] = 0;
+      consider(k, s, signature_[k], repeats_[k]);
     }
+  } else {
+    for (const Hit& h : firstHits_)
+      consider(h.candidate, h.score, h.signature, h.repeats);
+  }
+  // Holders of a left-out word more than once, whether a walked list
+  // reached them or not: the bound a name gets here counts no walked list, so
+  // it is too low for a name met above, but that name was weighed above with
+  // a true bound, and scoring it again changes nothing.
+  for (uint32_t w : leftOutWords_)
+    for (const Holder& h : repeatedIn_[w])
+      if (alive_[h.candidate]) maybe_.push_back({gainBound(h.signature, h.repeats), h.candidate});
   // A name that can no longer beat the best is not scored in full.
   for (const Hope& h : maybe_) {
     if (h.most < bestScore || (h.most == bestScore && h.candidate > bestIndex)) continue;

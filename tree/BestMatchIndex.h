@@ -37,9 +37,13 @@ class BestMatchIndex {
   void Forget(PNode node);
 
  private:
+  // The candidate's signature and repeat count are copied in, so that a
+  // walk along the list does not look them up name by name.
   struct Occurrence {
     uint32_t candidate;
-    uint32_t position;  // word index j in the candidate's name
+    uint16_t position;  // word index j in the candidate's name
+    uint8_t repeats;
+    uint64_t signature;
   };
   struct Suffix {
     uint32_t word;
@@ -78,9 +82,15 @@ class BestMatchIndex {
   std::vector<std::vector<Occurrence>> occurrences_;
   std::vector<uint32_t> firstPosition_;  // per word: the smallest j it occurs at
   // Per word: the candidates that hold it more than once. A list's bound
-  // counts one occurrence; these are scored in full when it is left out.
-  std::vector<std::vector<uint32_t>> repeatedIn_;
+  // counts one occurrence; these are weighed apart when it is left out.
+  struct Holder {
+    uint32_t candidate;
+    uint8_t repeats;
+    uint64_t signature;
+  };
+  std::vector<std::vector<Holder>> repeatedIn_;
   std::vector<uint64_t> signature_;  // per candidate: one bit per word, modulo 64
+  std::vector<uint8_t> repeats_;     // per candidate: the most times one word occurs
   std::vector<Suffix> suffixes_;     // every suffix of every word, sorted
 
   // Scratch space of Find, kept to avoid allocations.
@@ -88,14 +98,21 @@ class BestMatchIndex {
   std::string upper_;
   std::vector<int64_t> score_;
   std::vector<uint32_t> touched_;
+  struct Hit {
+    uint32_t candidate;
+    uint8_t repeats;
+    int64_t score;
+    uint64_t signature;
+  };
+  std::vector<Hit> firstHits_;  // the heaviest list's names, with what it gives them
   std::vector<HitList> lists_;
   std::vector<int64_t> longAfter_;
   std::vector<PoolHit> hitPool_;
   std::vector<uint32_t> wordStamp_;     // per word: the search that last hit it
   std::vector<uint32_t> wordFirstHit_;  // per word: its latest entry in hitPool_
   std::vector<uint32_t> hitWords_;
-  std::vector<uint32_t> forced_;       // repeat holders of the lists left out
-  std::vector<uint32_t> forcedStamp_;  // per candidate: stamp_ while forced and unscored
+  std::vector<uint32_t> leftOutWords_;  // the words of the lists left out, once each
+  std::vector<uint32_t> leftOutStamp_;  // per word: the search that left it out
   uint32_t stamp_ = 0;
   std::vector<std::array<int64_t, kMaxWords>> terms_;  // per (i, hit): the term at each j
   std::array<int64_t, 64> remainingByBit_{};
