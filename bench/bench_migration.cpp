@@ -4,6 +4,7 @@
 // the two times measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -259,7 +260,17 @@ void BM_AutomaticMigration(benchmark::State& st) {
   st.counters["missing"] = static_cast<double>(outcome.missing.size());
   st.counters["removed"] = static_cast<double>(outcome.removedRecipes.size());
 }
-BENCHMARK(BM_AutomaticMigration)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// The fastest repetition is the one least disturbed by other work on the
+// machine; noise only ever adds time.
+double Fastest(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_AutomaticMigration)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // Baseline: one walk over every node of the same trees, reading each item's
 // name and values. Its 10x/1x ratio shows what the memory of this machine
@@ -278,41 +289,58 @@ void BM_TreeWalk(benchmark::State& st) {
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_TreeWalk)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeWalk)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 // Keeps the times of both sizes and prints their ratios at the end. With
-// repetitions, the ratio is that of the medians: the larger size runs out of
-// the processor's caches, and on a shared machine its single runs vary more
-// than the ratio does.
+// repetitions, the ratios are those of the medians and of the fastest runs:
+// the larger size runs out of the processor's caches, and on a shared machine
+// its single runs vary more than the ratio does.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      Times& t = times_[run.run_name.str()];
-      if (median || !t.median) t = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
+      std::string kind;
+      if (run.run_type == Run::RT_Iteration)
+        kind = "single";
+      else if (run.aggregate_name == "median" || run.aggregate_name == "min")
+        kind = run.aggregate_name;
+      else
+        continue;
+      times_[{run.run_name.str(), kind}] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* name : {"BM_AutomaticMigration", "BM_TreeWalk"}) {
-      auto one = times_.find(std::string(name) + "/1");
-      auto ten = times_.find(std::string(name) + "/10");
-      if (one == times_.end() || ten == times_.end() || one->second.real <= 0) continue;
-      std::printf("%s 10x/1x ratio%s: %.2f real, %.2f CPU\n", name,
-                  ten->second.median ? " of the medians" : "", ten->second.real / one->second.real,
-                  ten->second.cpu / one->second.cpu);
+      // Single runs count only when there are no repetitions to sum them up.
+      const bool repeated = Ratio(name, "median", " of the medians");
+      if (repeated)
+        Ratio(name, "min", " of the fastest runs");
+      else
+        Ratio(name, "single", "");
     }
   }
 
  private:
+  // Prints the ratio of the times of one kind; false if either is missing.
+  bool Ratio(const std::string& name, const std::string& kind, const char* label) const {
+    auto one = times_.find({name + "/1", kind});
+    auto ten = times_.find({name + "/10", kind});
+    if (one == times_.end() || ten == times_.end() || one->second.real <= 0) return false;
+    std::printf("%s 10x/1x ratio%s: %.2f real, %.2f CPU\n", name.c_str(), label,
+                ten->second.real / one->second.real, ten->second.cpu / one->second.cpu);
+    return true;
+  }
+
   struct Times {
     double real = 0, cpu = 0;
-    bool median = false;
   };
-  std::map<std::string, Times> times_;
+  std::map<std::pair<std::string, std::string>, Times> times_;
 };
 
 }  // namespace
