@@ -48,7 +48,8 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
         upper.assign(views[j]);
         for (char& c : upper)
           c = static_cast<char>(cp1250::ToUpper(static_cast<unsigned char>(c)));
-        auto [it, added] = wordIds.emplace(upper, static_cast<uint32_t>(words_.size()));
+        // try_emplace makes no node for a word already known, as most are.
+        auto [it, added] = wordIds.try_emplace(upper, static_cast<uint32_t>(words_.size()));
         const uint32_t w = it->second;
         if (added) {
           words_.push_back(upper);
