@@ -1,8 +1,7 @@
 #include "tree/TreeItemIndex.h"
 
 #include <algorithm>
-#include <bit>
-#include <stdexcept>
+#include <utility>
 
 #include "data/Cp1250.h"
 #include "tree/ItemKeys.h"
@@ -10,10 +9,6 @@
 #include "tree/RecipeTotals.h"
 
 namespace {
-
-uint64_t PointerSlot(PNode node, uint64_t mask) {
-  return ((reinterpret_cast<uintptr_t>(node) >> 4) * 0x9e3779b97f4a7c15ULL >> 20) & mask;
-}
 
 void Flags(const ItemData& item, bool (&out)[3]) {
   out[0] = item.FibreExact;
@@ -49,50 +44,38 @@ void TreeItemIndex::EnsureNames() const {
   byName_.Seal();
 }
 
-void TreeItemIndex::BuildPositions() {
-  const size_t slots = std::bit_ceil(std::max<size_t>(order_.size() * 2, 16));
-  position_.assign(slots, {nullptr, 0});
-  positionMask_ = slots - 1;
+void TreeItemIndex::BuildParents() {
+  const auto root = static_cast<uint32_t>(order_.size());
+  parent_.resize(order_.size());
+  // The nodes on the way from the root to the last one visited; in tree order
+  // a node's parent is always among them.
+  std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, root}};
   for (uint32_t p = 0; p < order_.size(); ++p) {
-    uint64_t s = PointerSlot(order_[p], positionMask_);
-    while (position_[s].first)
-      s = (s + 1) & positionMask_;
-    position_[s] = {order_[p], p};
+    while (path.size() > 1 && path.back().first != order_[p]->Parent)
+      path.pop_back();
+    parent_[p] = path.back().second;
+    path.emplace_back(order_[p], p);
   }
   seenRun_.assign(order_.size(), 0);
   run_ = 0;
 }
 
-uint32_t TreeItemIndex::PositionOf(PNode node) const {
-  if (node == tree_.Root) return static_cast<uint32_t>(order_.size());
-  if (!position_.empty())
-    for (uint64_t s = PointerSlot(node, positionMask_); position_[s].first;
-         s = (s + 1) & positionMask_)
-      if (position_[s].first == node) return position_[s].second;
-  throw std::out_of_range("node not in the indexed tree");
-}
-
 void TreeItemIndex::CountInexactParts() {
-  if (position_.empty()) BuildPositions();
+  if (parent_.size() != order_.size()) BuildParents();
   inexact_.assign(order_.size() + 1, {0, 0, 0});
-  auto count = [&](PNode node) {
-    auto& c = inexact_[PositionOf(node)];
-    for (PNode child = node->FirstChild; child; child = child->Next) {
-      c[0] += !child->Item->FibreExact;
-      c[1] += !child->Item->CholesterolExact;
-      c[2] += !child->Item->TyrosineExact;
-    }
-  };
-  count(tree_.Root);
-  for (PNode n : order_)
-    count(n);
+  for (uint32_t p = 0; p < order_.size(); ++p) {
+    const ItemData& item = *order_[p]->Item;
+    auto& c = inexact_[parent_[p]];
+    c[0] += !item.FibreExact;
+    c[1] += !item.CholesterolExact;
+    c[2] += !item.TyrosineExact;
+  }
 }
 
-void TreeItemIndex::AdjustParentCount(PNode child, const bool (&before)[3]) {
-  if (!child->Parent) return;
+void TreeItemIndex::AdjustParentCount(uint32_t p, const bool (&before)[3]) {
   bool after[3];
-  Flags(*child->Item, after);
-  auto& c = inexact_[PositionOf(child->Parent)];
+  Flags(*order_[p]->Item, after);
+  auto& c = inexact_[parent_[p]];
   for (int k = 0; k < 3; ++k) {
     if (before[k] && !after[k]) ++c[k];
     if (!before[k] && after[k]) --c[k];
@@ -162,7 +145,7 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
     byValues_.Add(ValueHash(*node->Item), p);
     const uint64_t nameKey = NameHash(node->Item->Name, node->Item->Kind);
     if (namesBuilt_ && nameKey != oldNameKey) byName_.Add(nameKey, p);
-    if (recomputedOnce_) AdjustParentCount(node, flags);
+    if (recomputedOnce_) AdjustParentCount(p, flags);
   }
 
   if (!recomputedOnce_) {
@@ -191,10 +174,9 @@ void TreeItemIndex::PropagateFlags(const std::vector<uint32_t>& changed) {
   for (uint32_t p : changed) {
     chain.clear();
     bool reached = true;
-    for (PNode a = order_[p]->Parent; a && a != root; a = a->Parent) {
-      const uint32_t pos = PositionOf(a);
+    for (uint32_t pos = parent_[p]; pos != order_.size(); pos = parent_[pos]) {
       if (seenRun_[pos] == run_) break;
-      if (!IsComposite(*a->Item)) {
+      if (!IsComposite(*order_[pos]->Item)) {
         reached = false;
         break;
       }
@@ -225,7 +207,7 @@ void TreeItemIndex::PropagateFlags(const std::vector<uint32_t>& changed) {
       item.CholesterolExact = c[1] == 0 && item.CholesterolExact;
       item.TyrosineExact = c[2] == 0 && item.TyrosineExact;
     }
-    if (node != root) AdjustParentCount(node, flags);
+    if (node != root) AdjustParentCount(p, flags);
   }
 }
 

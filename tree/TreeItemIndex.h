@@ -41,19 +41,18 @@ class TreeItemIndex {
   void EnsureValues();
   void EnsureNames() const;
   void CountInexactParts();
-  void AdjustParentCount(PNode child, const bool (&before)[3]);
+  // Node p's item changed from the exactness flags before.
+  void AdjustParentCount(uint32_t p, const bool (&before)[3]);
   // The exactness flags of the composites above the changed positions.
   void PropagateFlags(const std::vector<uint32_t>& changed);
-  uint32_t PositionOf(PNode node) const;
-  void BuildPositions();
+  void BuildParents();
   bool SlowReplace(const ItemData& oldItem, const ItemData& newItem);
 
   TTreeAO& tree_;
   std::vector<PNode> order_;  // tree order, root excluded
-  // Node to position, open addressing with linear probing: one allocation for
-  // the whole tree instead of one per node. Made with the counts below.
-  std::vector<std::pair<PNode, uint32_t>> position_;
-  uint64_t positionMask_ = 0;
+  // Per position: the position of the node's parent, order_.size() for the
+  // root. Made with the counts below.
+  std::vector<uint32_t> parent_;
   // Only parts (nodes that are not folders or groups) are found by value:
   // their values change only here.
   HashIndex byValues_;
