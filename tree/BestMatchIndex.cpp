@@ -324,9 +324,24 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
       score_[k] = 0;
       consider(k, s, signature_[k], repeats_[k]);
     }
-  } else {
+  } else if (!partial) {
     for (const Hit& h : firstHits_)
-      consider(h.candidate, h.score, h.signature, h.repeats);
+      offer(h.candidate, h.score);
+  } else {
+    // One list walked: most names tie on it, and which of them wait is as
+    // good as random, so neither way is taken by a branch: every name is written
+    // to maybe_ and kept there only if a list left out may lift it, and a
+    // name kept is offered with no score, which never wins.
+    size_t m = maybe_.size();
+    maybe_.resize(m + firstHits_.size());
+    for (const Hit& h : firstHits_) {
+      if (SaturatingAdd(h.score, SaturatingTimes(remaining, h.repeats)) < leader) continue;
+      const bool waits = (h.signature & leftOut) != 0;
+      maybe_[m] = {SaturatingAdd(h.score, gainBound(h.signature, h.repeats)), h.candidate};
+      m += waits;
+      offer(h.candidate, waits ? 0 : h.score);
+    }
+    maybe_.resize(m);
   }
   // Holders of a left-out word more than once, whether a walked list
   // reached them or not: the bound a name gets here counts no walked list, so
