@@ -311,6 +311,9 @@ TEST(FindBestMatchTest, PrunedSearchScoresNamesBeyondTheListsAdded) {
       {"  I Alfa\n  I Beta Beta\n  I Alfa Beta\n", "Alfa Beta Delta", "Alfa Beta"},
       {"  I Alfa Gamma Beta\n  I Alfa\n  I Gamma Beta\n", "Alfa Gamma Beta Zeta",
        "Alfa Gamma Beta"},
+      // The heaviest list meets one name twice; its two hits count as one name.
+      {"  I Alfa Beta\n  I Alfa Alfa\n", "Alfa", "Alfa Alfa"},
+      {"  I Alfa Beta\n  I Alfa Alfa\n  I Gamma\n", "Alfa Gamma", "Alfa Alfa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search);
