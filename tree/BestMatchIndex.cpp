@@ -329,9 +329,9 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
       offer(h.candidate, h.score);
   } else {
     // One list walked: most names tie on it, and which of them wait is as
-    // good as random, so neither way is taken by a branch: every name is written
-    // to maybe_ and kept there only if a list left out may lift it, and a
-    // name kept is offered with no score, which never wins.
+    // good as random, so no branch chooses: every name is written to maybe_
+    // and kept there only if a list left out may lift it, and a name kept is
+    // offered with no score, which never wins.
     size_t m = maybe_.size();
     maybe_.resize(m + firstHits_.size());
     for (const Hit& h : firstHits_) {

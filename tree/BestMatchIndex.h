@@ -7,7 +7,10 @@
 // common words and single letters do not cost a walk over every candidate.
 // A candidate reached by the lists added is scored again only when its word
 // signature says it may hold a word of a list left out, and then only while
-// the bounds of those lists could still lift it to the best so far.
+// the bounds of those lists, times the most often one word occurs in its
+// name, could still lift it to the best so far. Names that hold a word of a
+// list left out more than once are weighed the same way even when no list
+// added reached them, since a bound counts one occurrence.
 //
 // The index keeps node addresses: nodes may leave the tree only after Forget;
 // nodes added to the tree after construction are not seen.
