@@ -6,6 +6,7 @@
 
 #include "data/Cp1250.h"
 #include "tree/ItemKeys.h"
+#include "tree/ItemMatching.h"
 
 // Whole-word equality is read off the upper-cased words: two words are equal
 // under name equality exactly when their upper-case forms are equal, because
@@ -43,6 +44,7 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
       alive_.push_back(1);
       byNode_.emplace_back(node, k);
       byName_.AddBulk(NameHash(item.Name, 0), k);
+      byValues_.AddBulk(KindlessValueHash(item), k);
       SplitWordViews(item.Name, views);
       for (size_t j = 0; j < views.size(); ++j) {
         upper.assign(views[j]);
@@ -91,6 +93,7 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
     }
   std::sort(byNode_.begin(), byNode_.end());
   byName_.Seal();
+  byValues_.Seal();
   for (uint32_t w = 0; w < words_.size(); ++w)
     for (uint32_t off = 0; off < words_[w].size(); ++off)
       suffixes_.push_back({w, off});
@@ -142,8 +145,7 @@ int64_t BestMatchIndex::ScoreOf(uint32_t k) const {
   return score;
 }
 
-BestMatch BestMatchIndex::Find(std::string_view name) {
-  if (!HasWords(name)) return {};
+PNode BestMatchIndex::FindExact(std::string_view name) {
   PNode exact = nullptr;
   byName_.Visit(NameHash(name, 0), [&](uint32_t k) {
     if (!alive_[k] || !cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
@@ -151,9 +153,27 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
     lastAnswer_ = k;
     return true;
   });
-  if (exact) return {exact, true};
+  return exact;
+}
 
-  // Most searches end above, so the words are split only now.
+BestMatch BestMatchIndex::Find(std::string_view name) {
+  if (!HasWords(name)) return {};
+  if (PNode exact = FindExact(name)) return {exact, true};
+  return FindByWords(name);
+}
+
+BestMatch BestMatchIndex::Find(std::string_view name, const ItemData& valuesOf) {
+  if (!HasWords(name)) return {};
+  if (PNode exact = FindExact(name)) return {exact, true};
+  const bool someEqual = byValues_.Visit(KindlessValueHash(valuesOf), [&](uint32_t k) {
+    return alive_[k] && ValuesEqual(*candidates_[k]->Item, valuesOf);
+  });
+  if (!someEqual) return {};
+  return FindByWords(name);
+}
+
+BestMatch BestMatchIndex::FindByWords(std::string_view name) {
+  // Most searches end at the exact lookup, so the words are split only now.
   std::vector<std::string_view>& words = queryWords_;
   SplitWordViews(name, words);
 

@@ -36,6 +36,12 @@ class BestMatchIndex {
   BestMatchIndex& operator=(const BestMatchIndex&) = delete;
 
   BestMatch Find(std::string_view name);
+  // The same, except that with no exact match a best match is sought only
+  // when some candidate's values equal those of valuesOf (ValuesEqual); when
+  // none does, no match is given. For callers that take a match that is not
+  // exact only on equal values: they take the same matches, and the word by
+  // word search is spared whenever it could not give one.
+  BestMatch Find(std::string_view name, const ItemData& valuesOf);
   // node and everything below it are about to leave the tree.
   void Forget(PNode node);
 
@@ -69,6 +75,8 @@ class BestMatchIndex {
   };
   static constexpr uint32_t kNoHit = UINT32_MAX;
 
+  PNode FindExact(std::string_view name);
+  BestMatch FindByWords(std::string_view name);
   // The exact score of candidate k from its own words and this search's hits.
   int64_t ScoreOf(uint32_t k) const;
 
@@ -78,6 +86,7 @@ class BestMatchIndex {
   std::vector<std::pair<PNode, uint32_t>> byNode_;  // sorted by node
   uint32_t lastAnswer_ = UINT32_MAX;                // the candidate Find gave last
   HashIndex byName_;                                // NameHash -> candidates
+  HashIndex byValues_;                              // KindlessValueHash -> candidates
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
   int maxWords_ = 0;                // the most words of one candidate name

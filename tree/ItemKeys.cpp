@@ -31,10 +31,7 @@ const unsigned char* UpperTable() {
   return table.data();
 }
 
-}  // namespace
-
-uint64_t ValueHash(const ItemData& item) {
-  uint64_t h = Mix(0, item.Kind);
+uint64_t HashValues(uint64_t h, const ItemData& item) {
   for (double v :
        {item.Carbohydrates, item.Protein, item.Fat, item.Phe, item.ExtraValue, item.Energy})
     h = MixValue(h, v);
@@ -42,6 +39,16 @@ uint64_t ValueHash(const ItemData& item) {
   for (char c : item.Text)
     t = (t ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   return Mix(h, t);
+}
+
+}  // namespace
+
+uint64_t ValueHash(const ItemData& item) {
+  return HashValues(Mix(0, item.Kind), item);
+}
+
+uint64_t KindlessValueHash(const ItemData& item) {
+  return HashValues(Mix(0, 0), item);
 }
 
 uint64_t NameHash(std::string_view name, TItemKind kind) {

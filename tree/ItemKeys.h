@@ -12,6 +12,8 @@
 // Kind, the values ItemsMatch always compares (carbohydrates, protein, fat,
 // phenylalanine, extra value, energy, each to four decimals) and the text.
 uint64_t ValueHash(const ItemData& item);
+// The same without the kind: items whose values are equal (ValuesEqual).
+uint64_t KindlessValueHash(const ItemData& item);
 // Kind and the upper-cased name.
 uint64_t NameHash(std::string_view name, TItemKind kind);
 // NameHash plus the amount to four decimals: recipes that RecipesMatch.

@@ -81,7 +81,8 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
   for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
-        const BestMatch found = matcher.Find(s->Item->Name);
+        // A match that is not exact is taken only on equal values.
+        const BestMatch found = matcher.Find(s->Item->Name, *s->Item);
         if (!found.node) continue;
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);

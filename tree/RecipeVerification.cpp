@@ -36,7 +36,8 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated) {
     if (pantry.FindEqual(item)) continue;
 
     if (!matcher) matcher = std::make_unique<BestMatchIndex>(*state.NewPantry);
-    const BestMatch m = matcher->Find(item.Name);
+    // A match that is not exact is taken only on equal values.
+    const BestMatch m = matcher->Find(item.Name, item);
     if (m.node && (m.exact || ValuesEqual(item, *m.node->Item))) {
       TakeItemData(item, *m.node->Item);
       state.PrzepisyDirty = true;

@@ -297,6 +297,50 @@ TEST(FindBestMatchTest, ProductionAgreesWithOracleOnGeneratedPantries) {
   EXPECT_GT(noneSeen, 5);
 }
 
+// Callers take a match that is not exact only on equal values, so with the
+// searched item's values the index seeks one only when some candidate's values
+// equal them, whatever its kind; otherwise it answers as the plain search does.
+TEST(FindBestMatchTest, SearchWithValuesSkipsOnlyMatchesThatCouldNotBeTaken) {
+  struct Case {
+    const char* search;
+    const char* item;
+    const char* want;  // nullptr: no match
+    bool exact;
+  };
+  const Case cases[] = {
+      {"Mleko chude", "I Mleko chude | phe=999", "Mleko chude", true},
+      // Equal values somewhere: the word by word answer, equal or not.
+      {"Mleko", "I Mleko | phe=160", "Mleko chude", false},
+      {"Ser żółty", "S Ser | phe=900 t=tekst", "Ser", false},
+      // No candidate with these values.
+      {"Mleko", "I Mleko | phe=170", nullptr, false},
+      {"Ser żółty", "I Ser | phe=900", nullptr, false},
+  };
+  auto pantry = Pantry(
+      "G K\n  I Mleko chude | phe=150\n  I Mleko pełne | phe=160\n  I Ser | phe=900 t=tekst\n");
+  BestMatchIndex index(*pantry), pruning(*pantry, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search + std::string(" / ") + c.item);
+    const ItemData item = treetext::Item(c.item);
+    for (BestMatchIndex* i : {&index, &pruning}) {
+      const BestMatch got = i->Find(C(c.search), item);
+      if (!c.want) {
+        EXPECT_EQ(got.node, nullptr);
+        continue;
+      }
+      ASSERT_NE(got.node, nullptr);
+      EXPECT_EQ(U(got.node->Item->Name), c.want);
+      EXPECT_EQ(got.exact, c.exact);
+      EXPECT_EQ(got.node, i->Find(C(c.search)).node);
+    }
+  }
+  // A candidate forgotten no longer counts.
+  PNode ser = pantry->GetSkladniki()->FirstChild->FirstChild->Next->Next;
+  ASSERT_EQ(U(ser->Item->Name), "Ser");
+  index.Forget(ser);
+  EXPECT_EQ(index.Find(C("Ser żółty"), treetext::Item("I X | phe=900 t=tekst")).node, nullptr);
+}
+
 // A list's bound counts one occurrence of its word; a name holding the word
 // three times outscores the leader from that list alone, or the holder of two
 // left-out words is the one that wins.
