@@ -93,6 +93,8 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
     }
   std::sort(byNode_.begin(), byNode_.end());
   byName_.Seal();
+  firstOfName_.assign(candidates_.size(), 0);
+  byName_.ForEachFirstOfKey([this](uint32_t k) { firstOfName_[k] = 1; });
   byValues_.Seal();
   for (uint32_t w = 0; w < words_.size(); ++w)
     for (uint32_t off = 0; off < words_[w].size(); ++off)
@@ -146,6 +148,15 @@ int64_t BestMatchIndex::ScoreOf(uint32_t k) const {
 }
 
 PNode BestMatchIndex::FindExact(std::string_view name) {
+  // An upgrade keeps the order of the pantry, so the name sought is most often
+  // that of the candidate after the last answer, which then is the answer when
+  // no earlier candidate has its name.
+  const uint32_t next = lastAnswer_ + 1;
+  if (next < candidates_.size() && firstOfName_[next] && alive_[next] &&
+      cp1250::NamesEqual(candidates_[next]->Item->Name, name)) {
+    lastAnswer_ = next;
+    return candidates_[next];
+  }
   PNode exact = nullptr;
   byName_.Visit(NameHash(name, 0), [&](uint32_t k) {
     if (!alive_[k] || !cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;

@@ -85,8 +85,10 @@ class BestMatchIndex {
   std::vector<uint8_t> alive_;
   std::vector<std::pair<PNode, uint32_t>> byNode_;  // sorted by node
   uint32_t lastAnswer_ = UINT32_MAX;                // the candidate Find gave last
-  HashIndex byName_;                                // NameHash -> candidates
-  HashIndex byValues_;                              // KindlessValueHash -> candidates
+  // Per candidate: no earlier candidate has its name hash, so none has its name.
+  std::vector<uint8_t> firstOfName_;
+  HashIndex byName_;                 // NameHash -> candidates
+  HashIndex byValues_;               // KindlessValueHash -> candidates
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
   int maxWords_ = 0;                // the most words of one candidate name

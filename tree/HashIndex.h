@@ -66,6 +66,14 @@ class HashIndex {
     links_.clear();
   }
 
+  // Calls f(value) for each value of the bulk that is the lowest under its
+  // key. Only after Seal.
+  template <typename F>
+  void ForEachFirstOfKey(F&& f) const {
+    for (size_t i = 0; i < bulk_.size(); ++i)
+      if (i == 0 || bulk_[i].first != bulk_[i - 1].first) f(bulk_[i].second);
+  }
+
   // Calls f(value) for the values under key in rising order (a value may come
   // twice) until f returns true; tells whether it did.
   template <typename F>

@@ -297,6 +297,30 @@ TEST(FindBestMatchTest, ProductionAgreesWithOracleOnGeneratedPantries) {
   EXPECT_GT(noneSeen, 5);
 }
 
+// An exact search first tries the name after the last answer, as an upgrade
+// keeps the pantry's order; the first name of equal ones still wins, and a
+// forgotten one no longer does.
+TEST(FindBestMatchTest, ExactSearchAfterTheLastAnswerKeepsTheFirstOfEqualNames) {
+  auto pantry = Pantry("G K\n  I Alfa\n  I Beta\n  I alfa\n  I Gamma\n");
+  const std::vector<PNode> items = Candidates(*pantry);
+  BestMatchIndex index(*pantry);
+  struct Step {
+    const char* search;
+    int want;    // index into items
+    int forget;  // forget items[forget] after the search; -1: none
+  };
+  const Step steps[] = {
+      {"Beta", 1, -1}, {"ALFA", 0, 0}, {"Beta", 1, -1}, {"Alfa", 2, -1}, {"Gamma", 3, -1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.search);
+    const BestMatch got = index.Find(C(step.search));
+    EXPECT_EQ(got.node, items[step.want]);
+    EXPECT_TRUE(got.exact);
+    if (step.forget >= 0) index.Forget(items[step.forget]);
+  }
+}
+
 // Callers take a match that is not exact only on equal values, so with the
 // searched item's values the index seeks one only when some candidate's values
 // equal them, whatever its kind; otherwise it answers as the plain search does.
