@@ -59,7 +59,6 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
           firstPosition_.push_back(static_cast<uint32_t>(j));
           repeatedIn_.emplace_back();
         }
-        occurrences_[w].push_back({k, static_cast<uint16_t>(j), 0, 0});
         firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
         wordIds_.push_back(w);
       }
@@ -67,30 +66,27 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
       maxWords_ = std::max(maxWords_, static_cast<int>(views.size()));
       uint64_t signature = 0;
       uint32_t repeats = 1;
+      const auto words = wordIds_.begin() + wordStart_[k];
+      // How often the a-th word of the name came before it.
+      auto before = [&](uint32_t a) {
+        return static_cast<uint32_t>(std::count(words, wordIds_.begin() + a, wordIds_[a]));
+      };
       for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
-        const uint32_t w = wordIds_[a];
-        signature |= WordBit(w);
-        // The first repeat of w in this name lists the name once.
-        uint32_t before = 0;
-        for (uint32_t b = wordStart_[k]; b < a; ++b)
-          before += wordIds_[b] == w;
-        if (before == 1) repeatedIn_[w].push_back({k, 0, 0});
-        repeats = std::max(repeats, before + 1);
+        signature |= WordBit(wordIds_[a]);
+        repeats = std::max(repeats, before(a) + 1);
       }
       signature_.push_back(signature);
       repeats_.push_back(static_cast<uint8_t>(repeats));
+      // Now the lists get the name with what they carry of it.
+      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
+        const uint32_t w = wordIds_[a];
+        const auto j = static_cast<uint16_t>(a - wordStart_[k]);
+        occurrences_[w].push_back({k, j, repeats_.back(), signature});
+        // The first repeat of w in this name lists the name once.
+        if (before(a) == 1) repeatedIn_[w].push_back({k, repeats_.back(), signature});
+      }
     }
   }
-  for (auto& list : occurrences_)
-    for (Occurrence& o : list) {
-      o.repeats = repeats_[o.candidate];
-      o.signature = signature_[o.candidate];
-    }
-  for (auto& list : repeatedIn_)
-    for (Holder& h : list) {
-      h.repeats = repeats_[h.candidate];
-      h.signature = signature_[h.candidate];
-    }
   std::sort(byNode_.begin(), byNode_.end());
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);
