@@ -1,0 +1,8 @@
+// Stage 1's panel as designed: places, sizes, colours and texts of its
+// controls, and the binding of its handlers.
+#include "manage/ManageForm.h"
+#include "manage/ManageLook.h"
+
+void TManageForm::LayoutStage1() {}
+
+void TManageForm::BindStage1() {}

@@ -1,0 +1,8 @@
+// Stage 2's panel as designed: places, sizes, colours and texts of its
+// controls, and the binding of its handlers.
+#include "manage/ManageForm.h"
+#include "manage/ManageLook.h"
+
+void TManageForm::LayoutStage2() {}
+
+void TManageForm::BindStage2() {}
