@@ -199,3 +199,30 @@ int64_t SubtreeSize(PNode node) {
   }
   return count;
 }
+
+std::unique_ptr<TTreeAO> CopyTree(const TTreeAO& tree) {
+  auto copy = std::make_unique<TTreeAO>(std::make_unique<ItemData>(*tree.Root->Item));
+  copy->Version = tree.Version;
+  copy->Root->Mark = tree.Root->Mark;
+  // Pre-order walk of the original, with the copy's node for the current
+  // original node carried along.
+  PNode from = tree.Root->FirstChild;
+  PNode parentCopy = copy->Root;
+  while (from) {
+    PNode made = copy->AddChild(parentCopy, *from->Item);
+    made->Mark = from->Mark;
+    if (from->FirstChild) {
+      from = from->FirstChild;
+      parentCopy = made;
+      continue;
+    }
+    while (from && !from->Next) {
+      from = from->Parent;
+      if (from == tree.Root) from = nullptr;
+      if (from) parentCopy = parentCopy->Parent;
+    }
+    if (from) from = from->Next;
+  }
+  copy->Count = tree.Count;
+  return copy;
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "data/FileVersion.h"
@@ -86,3 +87,7 @@ class TTreeAO {
 
 // Number of nodes in the subtree of node, node included. Iterative.
 int64_t SubtreeSize(PNode node);
+
+// A copy of the whole tree: every node with its item, Mark and place, the
+// version and the count. The copy shares nothing with the original.
+std::unique_ptr<TTreeAO> CopyTree(const TTreeAO& tree);

@@ -4,25 +4,37 @@
 // Application over its driver and the platform services, and calls it.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "data/ResourceState.h"
+#include "manage/ManageForm.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "shell/MainForm.h"
+#include "shell/MergeSteps.h"
 #include "shell/MsgForm.h"
-#include "shell/ResourceSteps.h"
 #include "ui/Application.h"
 
-// The windows of one run, made in order; each lives for the whole run.
+// The windows of one run, made in order, with the resource state and the
+// resource steps they share; each lives for the whole run.
 class InstallerWindows {
  public:
-  InstallerWindows(ui::Application& app, InstallerContext context);
+  // steps null: the merging steps of these windows; a test may hand in its own.
+  InstallerWindows(ui::Application& app, platform::Services& services,
+                   const platform::Resources& resources, std::vector<std::string> arguments,
+                   std::string currentFolder, ResourceSteps* steps = nullptr);
 
+  ResourceState State;
+  MergeSteps Steps;
   TMainForm MainForm;
+  TManageForm ManageForm;
   TMsgForm MsgForm;
 };
 
 // Runs the installer: argv[1..] name the destination folder, as one folder
 // joined with spaces (a relative one lies under the current folder); with no
-// arguments the licence is shown first. steps null: the stand-in that keeps
-// found data safe. Returns 0 installed, 1 failed, 2 aborted or never run.
+// arguments the licence is shown first. steps null: the merging steps.
+// Returns 0 installed, 1 failed, 2 aborted or never run.
 int RunInstaller(int argc, char** argv, ui::Application& app, platform::Services& services,
                  const platform::Resources& resources, ResourceSteps* steps = nullptr);

@@ -2,11 +2,6 @@
 // placing: reading the found data, migrating the pantry and the cookbook,
 // verifying the recipes, and saving the merged data under temporary names.
 // The main window calls them through this interface; it does not own them.
-//
-// FoundDataGuard stands in until the merge exists: it lets an installation go
-// on where nothing found would be merged, and otherwise asks, as for found
-// data it cannot take over, whether to ignore them, so that nothing of the
-// user's is replaced without consent.
 #pragma once
 
 class TMainForm;
@@ -31,11 +26,4 @@ class ResourceSteps {
   // main window has appended the save phrase. True when every file it had to
   // write was written.
   virtual bool Save(TMainForm& form) = 0;
-};
-
-class FoundDataGuard final : public ResourceSteps {
- public:
-  ResourceOutcome ReadAndMigrate(TMainForm& form) override;
-  // The unpacked files are the installer's data as they stand: nothing to write.
-  bool Save(TMainForm& form) override;
 };

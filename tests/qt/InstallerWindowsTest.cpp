@@ -45,8 +45,8 @@ class InstallerWindowsTest : public ::testing::Test {
     options.windows.useX11 = false;
     posix = std::make_unique<platform::PosixServices>(options);
     services = std::make_unique<platform::Services>(posix->Get());
-    windows = std::make_unique<InstallerWindows>(
-        app, InstallerContext{*services, platform::EmbeddedResources(), guard, {}, temp.path()});
+    windows = std::make_unique<InstallerWindows>(app, *services, platform::EmbeddedResources(),
+                                                 std::vector<std::string>{}, temp.path());
     windows->MainForm.Show();
     window = driver.Bind(Main());
   }
@@ -68,7 +68,6 @@ class InstallerWindowsTest : public ::testing::Test {
   platform::UserFolders folders;
   std::unique_ptr<platform::PosixServices> posix;
   std::unique_ptr<platform::Services> services;
-  FoundDataGuard guard;
   front_qt::QtDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows;

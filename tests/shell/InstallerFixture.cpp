@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/ResourceWriter.h"
 #include "shell/MainFormTexts.h"
+#include "support/TreeText.h"
 
 namespace shell_test {
 
@@ -18,6 +20,21 @@ const char* const kFreshInstallLines =
     "Tworzenie skrótu na pulpicie - zakończone\r\n"
     "Tworzenie skrótu w menu Start - zakończone\r\n";
 
+const char* const kNewSkladniki =
+    "G Warzywa\n"
+    "  I Marchew | c=6.8 p=0.9 f=0.2 phe=29 e=41\n"
+    "  I Ziemniaki | c=17.5 p=2 f=0.1 phe=89 e=77\n"
+    "G Napoje\n"
+    "  I Woda\n";
+const char* const kNewEtykiety =
+    "G Batony\n"
+    "  L Baton owsiany | c=60 p=8 f=15 phe=400 e=400\n";
+const char* const kNewPrzepisy =
+    "F Zupy\n"
+    "  G Zupa marchewkowa | a=300\n"
+    "    I Marchew | a=200 c=6.8 p=0.9 f=0.2 phe=29 e=41\n"
+    "    I Woda | a=100\n";
+
 std::map<std::string, std::string> PayloadContent() {
   std::map<std::string, std::string> content;
   for (int i = 1; i <= 12; ++i) {
@@ -25,6 +42,12 @@ std::map<std::string, std::string> PayloadContent() {
     content[PayloadItems[i].Resource] =
         std::string(PayloadItems[i].BaseName) + " new " + std::string(2000 + 7 * i, char('a' + i));
   }
+  // The data files are real, small ones: the resource steps read them.
+  const auto pantry = treetext::Pantry(kNewSkladniki, "", kNewEtykiety);
+  content["SKLADNIKI"] = EncodeResource(pantry->GetSkladniki());
+  content["ZAPASY"] = EncodeResource(pantry->GetZapasy());
+  content["ETYKIETY"] = EncodeResource(pantry->GetEtykiety());
+  content["PRZEPISY"] = EncodeResource(treetext::Book(kNewPrzepisy)->GetRoot());
   content["ZUVO"] = "#!/bin/sh\nexit 0\n";
   content["NACZYNIA"] = std::string("\x00\x03\x02\x02", 4);
   content["EULA"] = "{\\rtf1\\ansi Umowa licencyjna\\par}";
@@ -66,12 +89,12 @@ ResourceOutcome ScriptedSteps::ReadAndMigrate(TMainForm& form) {
   if (onRead) {
     if (std::optional<ResourceOutcome> forced = onRead(form)) return *forced;
   }
-  return guard_.ReadAndMigrate(form);
+  return real->ReadAndMigrate(form);
 }
 
 bool ScriptedSteps::Save(TMainForm& form) {
   ++saveCalls;
-  const bool saved = guard_.Save(form);
+  const bool saved = real->Save(form);
   return onSave ? onSave(form) && saved : saved;
 }
 
@@ -101,9 +124,10 @@ InstallerTest::InstallerTest()
 InstallerTest::~InstallerTest() = default;
 
 void InstallerTest::Start(std::vector<std::string> args) {
-  windows_ = std::make_unique<InstallerWindows>(
-      app,
-      InstallerContext{services, payload.Table(), steps, std::move(args), temp.path().string()});
+  windows_ =
+      std::make_unique<InstallerWindows>(app, services, resources ? *resources : payload.Table(),
+                                         std::move(args), temp.path().string(), &steps);
+  steps.real = &windows_->Steps;
   Main().Show();
 }
 

@@ -91,8 +91,8 @@ class TestDrives final : public platform::Drives {
   std::unique_ptr<platform::Drives> real_ = platform::NewPosixDrives("/nonexistent/mounts");
 };
 
-// The stand-in resource steps, with hooks: what else happens while the save
-// lets events through, and outcomes forced instead of the stand-in's.
+// The installer's own resource steps, with hooks: what else happens while the
+// save lets events through, and outcomes forced instead of the real ones.
 class ScriptedSteps final : public ResourceSteps {
  public:
   ResourceOutcome ReadAndMigrate(TMainForm& form) override;
@@ -102,9 +102,7 @@ class ScriptedSteps final : public ResourceSteps {
   int saveCalls = 0;
   std::function<std::optional<ResourceOutcome>(TMainForm&)> onRead;
   std::function<bool(TMainForm&)> onSave;
-
- private:
-  FoundDataGuard guard_;
+  ResourceSteps* real = nullptr;  // the windows' own steps, set by Start
 };
 
 class InstallerTest : public ::testing::Test {
@@ -116,6 +114,8 @@ class InstallerTest : public ::testing::Test {
   void Start(std::vector<std::string> args = {});
   TMainForm& Main() { return windows_->MainForm; }
   TMsgForm& Msg() { return windows_->MsgForm; }
+  TManageForm& Manage() { return windows_->ManageForm; }
+  ResourceState& State() { return windows_->State; }
   // One tick of the running-instance watch.
   void Tick() { ui::HeadlessDriver::FireTimers(app); }
   // From the licence view to the options view, under a green light.
@@ -141,11 +141,17 @@ class InstallerTest : public ::testing::Test {
   platform::Services services;
   std::map<std::string, std::string> content = PayloadContent();
   TestPayload payload{content};
+  const platform::Resources* resources = nullptr;  // set: Start uses these instead
   ScriptedSteps steps;
   ui::HeadlessDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows_;
 };
+
+// The new data of the test payload, in the notation of support/TreeText.h.
+extern const char* const kNewSkladniki;
+extern const char* const kNewEtykiety;
+extern const char* const kNewPrzepisy;
 
 // The progress text of a fresh installation with every option on.
 extern const char* const kFreshInstallLines;
