@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using treetext::C;
+using treetext::Outline;
 using treetext::U;
 namespace texts = manage_texts;
 
@@ -330,6 +331,158 @@ TEST_F(FrameTest, ItemListsDrawTheirRowsKindPicture) {
     EXPECT_EQ(list->ShownImageIndex(plain), -1) << list->Name();
     list->Clear();
   }
+}
+
+// Renames in stage 1's pending list, typed into the in-place editor.
+class RenameTest : public ManageTest {
+ protected:
+  RenameTest() {
+    state.NewPantry = treetext::Pantry("G Owoce\n  I Jabłko\n");
+    state.OldPantry = OldPantry();
+  }
+  static std::unique_ptr<TTreeAO> OldPantry() {
+    return treetext::Pantry(
+        "G Owoce\n"
+        "  I Gruszka\n"
+        "  I Cukier | a=100 c=99.8\n"
+        "G Słodycze\n"
+        "  I Cukier | a=100 c=99.8\n",
+        "G Przetwory\n"
+        "  S Dżem | d=45000\n");
+  }
+  // Starts the rename of a pending row; what the editor shows.
+  std::string StartRename(const std::string& caption) {
+    TManageForm& f = Form();
+    f.PrepareStage1();
+    f.SelectStage(true);
+    EXPECT_TRUE(Click(f.OddSLOList, caption));
+    EXPECT_TRUE(f.SpizarniaOddRenTool.Click());
+    EXPECT_TRUE(f.OddSLOList.IsEditing());
+    return f.OddSLOList.EditorText();
+  }
+};
+
+std::string Refusal(const std::string& typed) {
+  return std::string(texts::kRenameRefusedBefore) + typed + texts::kRenameRefusedAfter;
+}
+
+TEST_F(RenameTest, RefusedOrAcceptedAsTheNewPantryAllows) {
+  const std::string date = FormatDate(45000, kDateFormat);
+  const struct {
+    const char* row;
+    const char* editor;  // what the editor opens with
+    std::string typed;
+    bool refused;
+    std::string caption;  // of the row afterwards
+    const char* stored;   // the item's name afterwards, UTF-8
+  } cases[] = {
+      {"Gruszka", "Gruszka", "JABŁKO", true, "Gruszka", "Gruszka"},
+      {"Gruszka", "Gruszka", " \t ", true, "Gruszka", "Gruszka"},
+      {"Gruszka", "Gruszka", "", true, "Gruszka", "Gruszka"},
+      // A leading blank is kept, and such a name is not the new pantry's.
+      {"Gruszka", "Gruszka", " Jabłko", false, " Jabłko", " Jabłko"},
+      {"Gruszka", "Gruszka", "Gruszka klapsa", false, "Gruszka klapsa", "Gruszka klapsa"},
+      // A character without a CP1250 form is stored, and shown, as '?'.
+      {"Gruszka", "Gruszka", "Gruszka 梨", false, "Gruszka ?", "Gruszka ?"},
+      {"Dżem, 15.03.2023", "Dżem", "Dżem wiśniowy", false, "Dżem wiśniowy, " + date,
+       "Dżem wiśniowy"},
+      {"Dżem, 15.03.2023", "Dżem", "jabłko", true, "Dżem, " + date, "Dżem"},
+  };
+  ASSERT_EQ(date, "15.03.2023");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    questions.clear();
+    state.OldPantry = OldPantry();
+    EXPECT_EQ(StartRename(c.row), c.editor);
+    const ItemData* item = ui::RowItem(*Form().OddSLOList.EditingRow());
+    if (c.refused) Answer(1);
+    TypeAndEnter(Form().OddSLOList, c.typed);
+    if (c.refused) {
+      EXPECT_THAT(questions, ElementsAre(Question{false, Refusal(c.typed), false}));
+    } else {
+      EXPECT_TRUE(questions.empty());
+    }
+    EXPECT_THAT(SelectedCaptions(Form().OddSLOList), ElementsAre(c.caption));
+    EXPECT_EQ(U(item->Name), c.stored);
+  }
+  EXPECT_FALSE(state.SkladnikiDirty || state.ZapasyDirty || state.PrzepisyDirty);
+}
+
+// Items of equal kind, values and text and of the same name are one item
+// listed twice: the rename reaches both, rows and tree.
+TEST_F(RenameTest, RenameReachesTheItemsCopies) {
+  StartRename("Cukier");
+  TypeAndEnter(Form().OddSLOList, "Cukier biały");
+  EXPECT_THAT(Captions(Form().OddSLOList),
+              ElementsAre("Cukier biały", "Cukier biały", "Dżem, 15.03.2023", "Gruszka"));
+  EXPECT_EQ(Outline(*state.OldPantry, state.OldPantry->GetSkladniki()),
+            "G Owoce\n"
+            "  I Gruszka\n"
+            "  I Cukier biały\n"
+            "G Słodycze\n"
+            "  I Cukier biały\n");
+}
+
+TEST_F(RenameTest, CancelledEditChangesNothing) {
+  StartRename("Dżem, 15.03.2023");
+  Form().KeyDown(ui::keys::Escape);
+  EXPECT_FALSE(Form().OddSLOList.IsEditing());
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(U(state.OldPantry->GetZapasyFirst()->FirstChild->Item->Name), "Dżem");
+}
+
+// The other stages' pending lists: where a clash is sought and which trees
+// take the new name.
+TEST_F(RenameTest, RecipeClashesOnlyWithARecipeOfTheCookbook) {
+  state.OldBook = treetext::Book("F Zupy\n  G Żurek\n");
+  state.NewBook = treetext::Book("F Obiady\n  G Rosół | a=500\n");
+  TManageForm& f = Form();
+  ItemData* recipe = state.NewBook->FindByName(C("Rosół"))->Item.get();
+  ui::ListItem& row = ui::AddItemRow(f.BookOddList, *recipe, kDateFormat);
+  std::string text = "ŻUREK";
+  Answer(1);
+  f.ValidateRename(f.BookOddList, row, text);
+  EXPECT_EQ(text, "Rosół");
+  EXPECT_THAT(questions, ElementsAre(Question{false, Refusal("ŻUREK"), false}));
+  // A folder of that name is no clash.
+  text = "Zupy";
+  f.ValidateRename(f.BookOddList, row, text);
+  EXPECT_EQ(text, "Zupy");
+  EXPECT_EQ(U(recipe->Name), "Zupy");
+  EXPECT_FALSE(state.PrzepisyDirty);
+}
+
+TEST_F(RenameTest, MissingIngredientRenameReachesCookbookAndMissingList) {
+  state.OldBook = treetext::Book("F Obiady\n  G Zupa | a=300\n    I Kminek | a=2 c=40\n");
+  state.MissingTree = treetext::Book("I Kminek | a=100 c=40\n");
+  TManageForm& f = Form();
+  ItemData* missing = state.MissingTree->GetRoot()->FirstChild->Item.get();
+  ui::ListItem& row = ui::AddItemRow(f.oddSLOBookList, *missing, kDateFormat);
+  std::string text = "Kminek zwyczajny";
+  f.ValidateRename(f.oddSLOBookList, row, text);
+  EXPECT_EQ(text, "Kminek zwyczajny");
+  EXPECT_EQ(U(missing->Name), "Kminek zwyczajny");
+  EXPECT_TRUE(state.OldBook->FindByName(C("Kminek zwyczajny")) != nullptr);
+  EXPECT_TRUE(state.PrzepisyDirty);
+  // A list that takes no renames leaves everything as it was.
+  text = "Inna";
+  f.ValidateRename(f.SLOList, row, text);
+  EXPECT_EQ(text, "Inna");
+  EXPECT_EQ(U(missing->Name), "Kminek zwyczajny");
+}
+
+// Emptying the lists before the trees go keeps the detail lists' rows.
+TEST_F(RenameTest, ClearListsEmptiesEveryListOfItems) {
+  TManageForm& f = Form();
+  f.PrepareStage1();
+  ASSERT_GT(f.OddSLOList.Count(), 0);
+  f.bookListRecipe.AddLine("opis");
+  f.ClearLists();
+  for (ui::ListView* list : {&f.OddSLOList, &f.SLOList, &f.oddSLOPosition, &f.SLOPosition})
+    EXPECT_EQ(list->Count(), 0) << list->Name();
+  EXPECT_TRUE(f.bookListRecipe.Lines().empty());
+  EXPECT_EQ(f.SLOSkladniki.Count(), 9);
+  EXPECT_EQ(f.oddSLOBookSkladnikiList.Count(), 10);
 }
 
 }  // namespace
