@@ -231,6 +231,25 @@ TEST_F(Stage2Test, AddingTheLastPendingRecipeLeavesNothingSelectedAndSavesWithou
   EXPECT_EQ(Outline(*state.NewBook), "");
 }
 
+TEST_F(Stage2Test, AnAddedRecipeGoesOnlyIntoAFolderOfItsFoldersName) {
+  // A recipe named like the folder must not take the new recipe as a line;
+  // a folder that held nothing gets its category row with its first recipe.
+  state.OldBook = Book("F Zupy\n  G Napoje\n    I Woda | a=250\nF Puste\n");
+  state.NewBook = Book("F Napoje\n  G Kompot\n    I Jabłka\nF Puste\n  G Nowy\n    I Sól\n");
+  Run([&](TManageForm& f) {
+    ASSERT_TRUE(Click(f.BookOddListPosition, "Napoje"));
+    ASSERT_TRUE(f.BookOddMoveTool.Click());
+    ASSERT_TRUE(Click(f.BookOddList, "Nowy"));
+    ASSERT_TRUE(f.BookOddMoveTool.Click());
+    EXPECT_EQ(Captions(f.bookListPosition), (Strings{"Zupy", "Napoje", "Puste"}));
+    ASSERT_TRUE(Click(f.bookList, "Nowy"));
+    EXPECT_EQ(SelectedCaptions(f.bookListPosition), Strings{"Puste"});
+  });
+  EXPECT_EQ(Outline(*state.OldBook),
+            "F Zupy\n  G Napoje\n    I Woda\nF Puste\n  G Nowy [1]\n    I Sól\n"
+            "F Napoje\n  G Kompot [1]\n    I Jabłka\n");
+}
+
 TEST_F(Stage2Test, DeletingTheUsersBlockingRecipesMakesThePendingOneAddable) {
   Run([&](TManageForm& f) {
     // The whole folder's recipes, chosen through its category row.
