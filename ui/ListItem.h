@@ -49,9 +49,16 @@ class ListItem {
   friend class ListView;
   ListItem(ListView* list, int index) : list_(list), index_(index) {}
 
+  // The caption in Windows-1250, made when the default order first needs it,
+  // so that sorting converts each caption once rather than at every
+  // comparison.
+  const std::string& SortKey() const;
+
   ListView* list_;
   int index_;
   std::string caption_;
+  mutable std::string sortKey_;
+  mutable bool keyed_ = false;
   std::vector<std::string> subItems_;
   int imageIndex_ = -1;
   int stateIndex_ = -1;

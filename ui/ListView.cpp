@@ -6,15 +6,9 @@
 
 namespace ui {
 
-namespace {
-
-// Polish alphabetical order of the captions.
-int CollateCaptions(const ListItem& a, const ListItem& b) {
-  return cp1250::Collate(cp1250::FromUtf8Replacing(a.Caption()),
-                         cp1250::FromUtf8Replacing(b.Caption()));
+int ListView::CollateCaptions(const ListItem& a, const ListItem& b) {
+  return cp1250::Collate(a.SortKey(), b.SortKey());
 }
-
-}  // namespace
 
 ListView::ListView(Control* parent, std::string name)
     : Control(parent, std::move(name)), comparator_(CollateCaptions) {}

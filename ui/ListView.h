@@ -152,6 +152,8 @@ class ListView : public Control {
  private:
   friend class ListItem;
   friend class Form;
+  // Polish alphabetical order of the captions: the default comparator.
+  static int CollateCaptions(const ListItem& a, const ListItem& b);
   // Sets one row's flag and raises its event.
   void ChangeSelection(ListItem& row, bool selected);
   void DeselectAllBut(const ListItem* keep);
