@@ -39,6 +39,10 @@ void ListItem::SetSubItems(std::vector<std::string> texts) {
   list_->RowNotify(Property::RowChanged, index_);
 }
 
+void ListItem::SetData(void* data) {
+  list_->Rebind(*this, data);
+}
+
 void ListItem::SetImageIndex(int i) {
   if (i == imageIndex_) return;
   imageIndex_ = i;

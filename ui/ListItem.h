@@ -37,7 +37,7 @@ class ListItem {
   void SetStateIndex(int i);
 
   void* Data() const { return data_; }
-  void SetData(void* data) { data_ = data; }
+  void SetData(void* data);
 
   bool Selected() const { return selected_; }
   void SetSelected(bool v);
