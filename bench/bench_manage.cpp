@@ -180,6 +180,8 @@ struct Step {
   std::function<bool(Window&)> done;
   // Untimed, once after the stage opened (Reset::kNone only).
   std::function<void(Window&)> setup = nullptr;
+  // A measure of the machine, not a step: never flagged.
+  bool reference = false;
 };
 
 // From the middle of the list on (and round), the first row whose item
@@ -198,7 +200,7 @@ bool ClickFromMiddle(Window& w, ui::ListView& list,
   return false;
 }
 
-// Clicks the row of the middle one of the items `pick` lists, in tree order.
+// Clicks the row of the middle one of `items` (in tree order).
 bool ClickMiddleOf(Window& w, ui::ListView& list, const std::vector<ItemData*>& items) {
   if (items.empty()) return false;
   ItemData* item = items[items.size() / 2];
@@ -215,6 +217,7 @@ void ClickInTurn(Window& w, ui::ListView& list) {
   list.UserClick(w.row);
 }
 
+// The in-place rename as a user makes it: the tool, a free name typed, Enter.
 void Rename(Window& w, ui::ListView& list, ui::ToolButton& tool, const std::string& base) {
   const std::string name = base + " " + std::to_string(++w.fresh);
   tool.Click();
@@ -434,6 +437,29 @@ std::vector<Step> Steps() {
       {"stage3/save", Label(3, texts::kSave), kVerificationStage, Reset::kStage, always,
        [](W& w) { w.form().SLOBookSave.Click(); },
        [](W& w) { return w.form().ModalResult() == ui::kModalOk && w.questions == 1; }});
+
+  // What ten times the data costs where the work grows only tenfold: one walk
+  // over every node of the trees, reading names and values, as the handlers'
+  // searches do. Its ratio shows what the caches alone add at 10x.
+  Step walk{"reference/walk",
+            "reference: walk every node",
+            kVerificationStage,
+            Reset::kNone,
+            always,
+            [](W& w) {
+              double sum = 0;
+              ResourceState& s = w.state();
+              for (TTreeAO* t : {s.NewPantry.get(), s.OldPantry.get(), s.NewBook.get(),
+                                 s.OldBook.get(), s.MissingTree.get()}) {
+                for (PNode n = t != nullptr ? t->GetNext(t->Root) : nullptr; n != nullptr;
+                     n = t->GetNext(n))
+                  sum += n->Item->Protein + static_cast<double>(n->Item->Name.size());
+              }
+              benchmark::DoNotOptimize(sum);
+            },
+            [](W&) { return true; }};
+  walk.reference = true;
+  steps.push_back(std::move(walk));
   return steps;
 }
 
@@ -489,7 +515,8 @@ class TableReporter : public benchmark::ConsoleReporter {
         kind = run.aggregate_name;
       else
         continue;
-      times_[{run.run_name.function_name + "/" + run.run_name.args, kind}] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      times_[{run.run_name.function_name + "/" + run.run_name.args, kind}] = {
+          run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -499,15 +526,15 @@ class TableReporter : public benchmark::ConsoleReporter {
     const bool repeated = std::any_of(times_.begin(), times_.end(),
                                       [](const auto& t) { return t.first.second == "median"; });
     const std::string kind = repeated ? "median" : "single";
-    std::printf("\n%s times in ms (real), ratio 10x/1x of real and CPU time%s\n", kind.c_str(),
-                repeated ? "; last column: ratio of the fastest runs" : "");
-    std::printf("%-34s %10s %10s %7s %7s %7s\n", "step", "1x", "10x", "ratio", "cpu", "fastest");
+    std::printf("\n%s times in ms, real and CPU, at 1x and 10x, with the ratio 10x/1x%s\n",
+                kind.c_str(), repeated ? " (last column: ratio of the fastest real times)" : "");
+    std::printf("%-34s %9s %9s %6s   %9s %9s %6s %7s\n", "step", "real 1x", "10x", "ratio",
+                "CPU 1x", "10x", "ratio", "fastest");
     int flagged = 0;
     for (const Step& step : AllSteps()) {
       const Times* one = Get(step.id, 1, kind);
       const Times* ten = Get(step.id, 10, kind);
       if (one == nullptr || ten == nullptr) continue;
-      const double ratio = ten->real / one->real;
       const Times* fastOne = Get(step.id, 1, "min");
       const Times* fastTen = Get(step.id, 10, "min");
       std::string fastest = "-";
@@ -516,12 +543,19 @@ class TableReporter : public benchmark::ConsoleReporter {
         std::snprintf(text, sizeof text, "%.1f", fastTen->real / fastOne->real);
         fastest = text;
       }
+      const double ratio = ten->real / one->real;
+      const double cpuRatio = ten->cpu / one->cpu;
       std::string flag;
-      if (ten->real > kMaxMillisAt10x) flag += "  OVER 50 ms";
-      if (ratio > kMaxRatio) flag += "  RATIO OVER 12";
+      if (!step.reference) {
+        if (ten->real > kMaxMillisAt10x) flag += "  over 50 ms";
+        if (ten->cpu > kMaxMillisAt10x) flag += "  over 50 ms CPU";
+        if (ratio > kMaxRatio) flag += "  ratio over 12";
+        if (cpuRatio > kMaxRatio) flag += "  CPU ratio over 12";
+      }
       if (!flag.empty()) ++flagged;
-      std::printf("%-34s %10.3f %10.3f %7.1f %7.1f %7s%s\n", step.label.c_str(), one->real,
-                  ten->real, ratio, ten->cpu / one->cpu, fastest.c_str(), flag.c_str());
+      std::printf("%-34s %9.3f %9.3f %6.1f   %9.3f %9.3f %6.1f %7s%s\n", step.label.c_str(),
+                  one->real, ten->real, ratio, one->cpu, ten->cpu, cpuRatio, fastest.c_str(),
+                  flag.c_str());
     }
     std::printf("%d step(s) flagged (limits: %.0f ms at 10x, ratio %.0f)\n", flagged,
                 kMaxMillisAt10x, kMaxRatio);
