@@ -25,6 +25,9 @@ class Memo : public Control {
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { Assign(readOnly_, v, Property::Look); }
+  // Whether a vertical scroll bar is always shown.
+  bool VerticalScrollBar() const { return vScroll_; }
+  void SetVerticalScrollBar(bool v) { Assign(vScroll_, v, Property::Look); }
 
   NotifyEvent OnChange;
 
@@ -34,6 +37,7 @@ class Memo : public Control {
  private:
   std::vector<std::string> lines_;
   bool readOnly_ = false;
+  bool vScroll_ = false;
 };
 
 }  // namespace ui

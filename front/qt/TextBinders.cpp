@@ -45,6 +45,8 @@ class MemoBinder : public Binder {
       if (box()->toPlainText() != text) box()->setPlainText(text);
     } else if (c.property == ui::Property::Look) {
       box()->setReadOnly(memo_.ReadOnly());
+      box()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAsNeeded);
     } else {
       Binder::Mirror(c);
     }
