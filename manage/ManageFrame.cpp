@@ -127,6 +127,9 @@ void TManageForm::FormShow() {
     if (!s.panel.Visible()) continue;
     if (s.firstShow) {
       if (s.pending.Selected() != nullptr) s.pending.SetFocus();
+      // A help panel left open by an earlier showing must not be toggled
+      // shut: the stage's own help opens in its place.
+      HelpPanel.Hide();
       HelpBtnClick(s.help);
       s.firstShow = false;
     }

@@ -36,6 +36,11 @@ void TManageForm::LayoutFrame() {
   SLOLogo.LogoImage.SetBounds(0, 0, 73, 47);
   SLOLogo.LogoImage.SetProportional(true);
 
+  // The tag of a stage's help button picks the help title and document.
+  HelpBtnSLO.SetTag(1);
+  HelpBtnBook.SetTag(2);
+  HelpBtnSLOBook.SetTag(3);
+
   HelpPanel.SetBounds(156, 72, 540, 368);
   HelpPanel.SetBackground(ui::kColourAqua);
   HelpPanel.SetOuterBevel(ui::Bevel::Lowered);

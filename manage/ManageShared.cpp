@@ -2,6 +2,7 @@
 // rename and its validation, the nutrient detail lists, the category-row
 // selection, questions to the user, and emptying the lists.
 #include <string>
+#include <vector>
 
 #include "data/Cp1250.h"
 #include "data/ItemPresentation.h"
@@ -125,6 +126,17 @@ void TManageForm::ValidateRename(ui::ListView& list, ui::ListItem& row, std::str
     if (tree != nullptr) ReplaceItem(state, *tree, before, *renamed);
   }
   DisposeItem(renamed);
+  // Copies of the item listed in other rows took the name too.
+  // A renamed row moves in a sorted list, so the rows are taken first.
+  std::vector<ui::ListItem*> rows;
+  for (int i = 0; i < list.Count(); ++i)
+    rows.push_back(&list.Row(i));
+  for (ui::ListItem* other : rows) {
+    const ItemData* item = ui::RowItem(*other);
+    if (other != &row && item != nullptr && item->Name == name) {
+      other->SetCaption(ItemCaption(*item, DateFormat()));
+    }
+  }
   // The caption shows the name as stored (a character without a CP1250 form
   // became '?'), a stock row with its date.
   text = ItemCaption(*old, DateFormat());

@@ -21,4 +21,36 @@ void TManageForm::LayoutStage1() {
   LookOfToolPanel(SLOToolPanel, SLOToolBar, {2, 275, 80, 280}, kResultColour);
 }
 
-void TManageForm::BindStage1() {}
+void TManageForm::BindStage1() {
+  OddSLOList.OnSelectItem = [this](ui::ListView&, ui::ListItem& row, bool selected) {
+    OddSLOListSelectItem(row, selected);
+  };
+  OddSLOList.OnClick = [this](ui::Control&) { OddSLOListClick(); };
+  OddSLOList.OnEditing = [this](ui::ListView&, ui::ListItem& row, bool& allowEdit) {
+    ListOnEditing(row, allowEdit);
+  };
+  OddSLOList.OnEdited = [this](ui::ListView&, ui::ListItem& row, std::string& text) {
+    oddListOnEdited(row, text);
+  };
+  SLOList.OnSelectItem = [this](ui::ListView&, ui::ListItem& row, bool selected) {
+    SLOListSelectItem(row, selected);
+  };
+  SLOList.OnClick = [this](ui::Control&) { SLOListClick(); };
+  oddSLOPosition.OnClick = [this](ui::Control&) { oddSLOPositionClick(); };
+  SLOPosition.OnClick = [this](ui::Control&) { SLOPositionClick(); };
+  oddSLOSkladniki.OnSelectItem = [this](ui::ListView&, ui::ListItem& row, bool selected) {
+    oddSLOSkladnikiSelectItem(row, selected);
+  };
+  SLOSkladniki.OnSelectItem = [this](ui::ListView&, ui::ListItem& row, bool selected) {
+    SLOSkladnikiSelectItem(row, selected);
+  };
+
+  SpizarniaBackTool.OnClick = [this](ui::Control&) { SpizarniaBackToolClick(); };
+  SpizarniaOddRenTool.OnClick = [this](ui::Control&) { OddSLORenClick(); };
+  SpizarniaOddMoveTool.OnClick = [this](ui::Control&) { OddSLOMoveClick(); };
+  SLOShowTool.OnClick = [this](ui::Control&) { SLOShowToolClick(); };
+  SLODelTool.OnClick = [this](ui::Control&) { SLODelClick(); };
+  SLOMoveTool.OnClick = [this](ui::Control&) { SLOMoveToolClick(); };
+  SpizarniaExitTool.OnClick = [this](ui::Control&) { SpizarniaExitToolClick(); };
+  SpizarniaSaveTool.OnClick = [this](ui::Control&) { SpizarniaSaveToolClick(); };
+}
