@@ -34,6 +34,7 @@ bool Application::SetFocus(Control& control) {
   if (form == nullptr || !form->AcceptsInput()) return false;
   Control* old = focused_;
   focused_ = &control;
+  const bool entered = Enter(control);
   // The new owner is set first: whatever the old one's leaving runs (an
   // edited handler showing a dialog) sees where the focus went.
   if (old != nullptr) {
@@ -41,13 +42,34 @@ bool Application::SetFocus(Control& control) {
     old->Notify(Property::Focus);
   }
   if (focused_ == &control) control.Notify(Property::Focus);
+  if (entered && focused_ == &control && control.OnEnter) control.OnEnter(control);
   return true;
+}
+
+bool Application::Enter(const Control& control) {
+  const Form* form = control.OwnerForm();
+  for (Active& a : active_) {
+    if (a.form != form) continue;
+    if (a.control == &control) return false;
+    a.control = &control;
+    return true;
+  }
+  active_.push_back({form, &control});
+  return true;
+}
+
+void Application::Leave(const Control* control) {
+  std::erase_if(active_,
+                [control](const Active& a) { return a.control == control || a.form == control; });
 }
 
 void Application::ClearFocus() {
   Control* old = focused_;
   if (old == nullptr) return;
   focused_ = nullptr;
+  // A control that loses the focus to nothing (hidden, disabled, its form
+  // closed) is entered anew when it gets it again.
+  Leave(old);
   old->FocusLost();
   old->Notify(Property::Focus);
 }
@@ -84,6 +106,7 @@ std::vector<Form*> Application::ModalStack() const {
 
 void Application::ControlGone(Control* c) {
   if (focused_ == c) focused_ = nullptr;
+  Leave(c);
   for (Modal& m : modalStack_) {
     if (m.savedFocus == c) m.savedFocus = nullptr;
   }

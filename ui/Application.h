@@ -39,7 +39,8 @@ class Application {
   Control* FocusedControl() const { return focused_; }
   // Moves the focus; false when the control cannot take it (then nothing
   // changes). The control that loses it is told first (an open list editor
-  // ends as confirmed), then both raise a Focus change.
+  // ends as confirmed), then both raise a Focus change, then the control
+  // raises OnEnter when it was not already its form's focused control.
   bool SetFocus(Control& control);
   void ClearFocus();
 
@@ -77,6 +78,16 @@ class Application {
   };
   std::vector<Modal> modalStack_;
   Control* focused_ = nullptr;
+  // Each form's focused control, kept while another form has the focus, so
+  // that giving the focus back raises no OnEnter. Pointers are only compared.
+  struct Active {
+    const Form* form;
+    const Control* control;
+  };
+  std::vector<Active> active_;
+  // Remembers control as its form's focused control; whether it was not.
+  bool Enter(const Control& control);
+  void Leave(const Control* control);
   bool terminated_ = false;
 };
 

@@ -124,6 +124,12 @@ class Control {
   bool SetFocus();
   bool Focused() const;
 
+  // Raised when the control becomes its form's focused control: the focus
+  // moved to it from another control of the form, or from none. Not raised
+  // when the focus merely comes back to it because a form shown modally over
+  // its form closed (the form's focused control did not change).
+  NotifyEvent OnEnter;
+
   // Binders subscribe here; observers run in subscription order, after the
   // state has changed. Returns an id for Unsubscribe.
   int Subscribe(ChangeObserver observer);
