@@ -287,22 +287,21 @@ TEST_F(MergeStepsTest, GoingBackIgnoresTheStagesChanges) {
 TEST_F(MergeStepsTest, FoundDataThatCannotBeTakenOverAsksFirst) {
   struct Case {
     const char* name;
-    std::function<void(MergeStepsTest&)> spoil;
+    std::function<void()> spoil;
     const char* question;
   } cases[] = {
       {"found pantry of a later revision",
-       [](MergeStepsTest& t) {
-         testenv::WriteFileDirect(t.Dest() / "Skladniki.dat",
+       [this] {
+         testenv::WriteFileDirect(Dest() / "Skladniki.dat",
                                   testenv::FileBytes(0x0B00).Group(C("Warzywa")).str());
        },
        main_texts::kIncompatibleQuestion},
       {"found cookbook damaged",
-       [](MergeStepsTest& t) {
-         testenv::WriteFileDirect(t.Dest() / "Przepisy.dat", std::string("\x00\x03\x07", 3));
+       [this] {
+         testenv::WriteFileDirect(Dest() / "Przepisy.dat", std::string("\x00\x03\x07", 3));
        },
        main_texts::kIncompatibleQuestion},
-      {"installer's pantry unreadable",
-       [](MergeStepsTest& t) { t.content["SKLADNIKI"] = "not a data file"; },
+      {"installer's pantry unreadable", [this] { content["SKLADNIKI"] = "not a data file"; },
        main_texts::kUnknownVersionQuestion},
   };
   for (const Case& c : cases) {
@@ -310,7 +309,7 @@ TEST_F(MergeStepsTest, FoundDataThatCannotBeTakenOverAsksFirst) {
     dest = c.name;
     content = PayloadContent();
     WriteFound();
-    c.spoil(*this);
+    c.spoil();
     TestPayload spoilt(content);
     resources = &spoilt.Table();
     const auto before = DataFiles();
