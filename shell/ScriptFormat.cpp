@@ -1,3 +1,5 @@
+// Reading a script: JSON into steps, with every mistake named by its step,
+// and the names of keys.
 #include "shell/ScriptFormat.h"
 
 #include <cctype>

@@ -16,6 +16,9 @@
 // the installer by itself.
 //
 // The application, its driver and the forms must outlive the runner.
+//
+// Files: ScriptRunner.cpp (the idle moments, waiting and the way out after a
+// failure), ScriptSteps.cpp (what each kind of step looks for and does).
 #pragma once
 
 #include <chrono>
