@@ -43,7 +43,7 @@ bool WriteFamilyInstallation(const std::filesystem::path& payloadDir,
                  "  S Dżem truskawkowy | a=280 c=60 p=0.4 phe=14 e=250 d=46010\n");
   treetext::Fill(*pantry, pantry->GetEtykiety(),
                  "G Moje etykiety\n"
-                 "  L Baton domowy | c=55 p=4 f=18 phe=210 e=410\n");
+                 "  L Baton domowy | a=100 c=55 p=4 f=18 phe=210 e=410\n");
 
   // Their own version of a shipped soup, under the same name.
   PNode zupy = book->FindByNameKind(C("Zupy"), ikFolder);
