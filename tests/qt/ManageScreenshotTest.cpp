@@ -83,7 +83,6 @@ class ManageScreenshotTest : public ::testing::Test {
     for (ui::Form* form : app.Forms())
       driver.Bind(*form);
     windows->MainForm.Show();
-    window = driver.Bind(windows->MainForm);
   }
   ~ManageScreenshotTest() override {
     driver.SetIdleHook(nullptr);
@@ -147,6 +146,7 @@ class ManageScreenshotTest : public ::testing::Test {
   }
   // Plays the steps while the installation runs.
   void Play() {
+    since_ = Clock::now();
     driver.SetIdleHook([this] {
       if (next_ >= steps.size()) return;
       if (!steps[next_].ready()) {
@@ -172,12 +172,11 @@ class ManageScreenshotTest : public ::testing::Test {
   front_qt::QtDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows;
-  QWidget* window = nullptr;
   std::vector<Step> steps;
 
  private:
   size_t next_ = 0;
-  Clock::time_point since_ = Clock::now();
+  Clock::time_point since_;  // when the step now awaited became the next
 };
 
 TEST_F(ManageScreenshotTest, ThreeStagesOverAFamilyInstallation) {
