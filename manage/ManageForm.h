@@ -250,18 +250,11 @@ class TManageForm : public ui::Form {
   void SLOBookSaveClick();
 
  private:
-  // Stage 3's own state (Stage3State.cpp). The trees and dirty flags as the
-  // stage opened, given back when the user goes back; and the recipe copies
-  // of the entries added to the new pantry, kept out of it so that they are
+  // Stage 3's own state (Stage3State.cpp): the recipe copies of the entries
+  // added to the new pantry, kept out of it so that they are
   // never saved with it, until the entry is set aside again.
-  void KeepStage3Opening();
-  void RestoreStage3Opening();
-  void DropStage3Opening();
   void HoldDishes(PNode entry);
   void ReturnDishes(PNode entry);
-  std::unique_ptr<TTreeAO> pantryAtStage3_;
-  std::unique_ptr<TTreeAO> bookAtStage3_;
-  bool dirtyAtStage3_[4] = {};
   std::unique_ptr<TTreeAO> heldDishes_;
   struct DishHolder {
     const ItemData* entry;  // only compared

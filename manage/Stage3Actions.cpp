@@ -232,9 +232,8 @@ void TManageForm::SLOBookBackClick() {
 void TManageForm::oddSLOBookBackToolClick() {
   if (HelpShown()) return;
   if (!Confirm(manage_texts::kBackQuestion3)) return;
-  // The question promises that this stage's changes are ignored: the earlier
-  // stages get the trees back as they handed them over.
-  RestoreStage3Opening();
+  // The installation sequence gives the earlier stages their trees back as
+  // they were when this showing opened.
   SetModalResult(3);
 }
 
@@ -244,7 +243,6 @@ void TManageForm::SLOBookCancelClick() {
     return;
   }
   if (!Confirm(manage_texts::kAbortQuestion)) return;
-  DropStage3Opening();
   SetModalResult(2);
 }
 
@@ -256,6 +254,5 @@ void TManageForm::SLOBookSaveClick() {
     ClearLists();
   }
   ::RemoveRecipesOfMissing(State());
-  DropStage3Opening();
   SetModalResult(1);
 }

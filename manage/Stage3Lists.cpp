@@ -49,7 +49,8 @@ void TManageForm::PrepareSLOBookStage() {
   oddSLOBookList.SetReadOnly(true);
   oddSLOBookPotrawyList.SetMultiSelect(false);
   SLOBookList.SetMultiSelect(false);
-  KeepStage3Opening();
+  heldDishes_ = MakeTree();
+  dishHolders_.clear();
   // Made by the pantry stage, which does not run when the found pantry is
   // not kept.
   PrepareDetailList(SLOBookSkladnikiList);
@@ -120,7 +121,6 @@ bool TManageForm::AutoResolveSLOBook() {
     oddSLOBookBookList.Clear();
     UpdateSLOBookTools();
   }
-  if (all) DropStage3Opening();
   return all;
 }
 

@@ -32,9 +32,15 @@ class InstallerWindows {
   TMsgForm MsgForm;
 };
 
+// The exit code of a run whose script failed or could not be read.
+inline constexpr int kScriptFailedExit = 3;
+
 // Runs the installer: argv[1..] name the destination folder, as one folder
 // joined with spaces (a relative one lies under the current folder); with no
-// arguments the licence is shown first. steps null: the merging steps.
-// Returns 0 installed, 1 failed, 2 aborted or never run.
+// arguments the licence is shown first. "--script FILE" as the first two
+// arguments plays FILE's steps through the windows (shell/ScriptRunner.h);
+// the arguments after it name the folder. steps null: the merging steps.
+// Returns 0 installed, 1 failed, 2 aborted or never run, 3 when the script
+// failed (its line then went to standard error).
 int RunInstaller(int argc, char** argv, ui::Application& app, platform::Services& services,
                  const platform::Resources& resources, ResourceSteps* steps = nullptr);

@@ -3,6 +3,8 @@
 // event loops, the Win32 driver message loops, and HeadlessDriver a script.
 #pragma once
 
+#include <functional>
+
 #include "platform/Status.h"
 
 namespace ui {
@@ -24,6 +26,17 @@ class Driver {
 
   // Runs the main event loop until Application::Terminate.
   virtual void Run(Application& app) = 0;
+
+  // A function to call again and again, every few milliseconds, while an
+  // event loop (the main one or a modal one) waits for input; never while
+  // ProcessPendingEvents lets events through for long work. The hook may
+  // show a form modally: the modal loop then calls it in turn. An empty
+  // function removes it. Returns false when this driver has no such loop
+  // (the headless one), and then never calls it.
+  virtual bool SetIdleHook(std::function<void()> hook) {
+    (void)hook;
+    return false;
+  }
 };
 
 }  // namespace ui

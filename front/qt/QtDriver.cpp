@@ -62,13 +62,37 @@ platform::Status QtDriver::RunModal(ui::Form& form) {
     if ((c.property == ui::Property::Modal || c.property == ui::Property::Visible) && done())
       loop.quit();
   });
-  loop.exec();
+  // A modal loop waits for the user even when long work showed it.
+  const int outerDepth = pendingDepth_;
+  pendingDepth_ = 0;
+  ExecWithIdleClock(loop);
+  pendingDepth_ = outerDepth;
   form.Unsubscribe(id);
   return platform::Status::Ok();
 }
 
 void QtDriver::ProcessPendingEvents() {
+  ++pendingDepth_;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --pendingDepth_;
+}
+
+bool QtDriver::SetIdleHook(std::function<void()> hook) {
+  idleHook_ = std::move(hook);
+  return true;
+}
+
+void QtDriver::ExecWithIdleClock(QEventLoop& loop) {
+  QTimer clock;
+  clock.setInterval(15);
+  QObject::connect(&clock, &QTimer::timeout, &loop, [this] {
+    if (pendingDepth_ > 0 || !idleHook_) return;
+    // A copy: the hook may replace itself while it runs.
+    std::function<void()> hook = idleHook_;
+    hook();
+  });
+  if (idleHook_) clock.start();
+  loop.exec();
 }
 
 void QtDriver::Run(ui::Application& app) {
@@ -83,7 +107,7 @@ void QtDriver::Run(ui::Application& app) {
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, &loop, [this] { AfterInput(); });
     watch.start();
-    loop.exec();
+    ExecWithIdleClock(loop);
   }
   mainLoop_ = nullptr;
   app_ = nullptr;

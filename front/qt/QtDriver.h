@@ -10,6 +10,9 @@
 // any other key then reaches its widget as well (typing, arrows, Tab).
 // Focus: where Qt moves the focus, the ui layer is told, and where the ui
 // layer moves it, Qt follows.
+// Idle hook: each event loop (the main one and every modal one) has its own
+// clock that calls the hook, because a Qt timer never fires again inside its
+// own handler: a modal loop opened from the hook needs a clock of its own.
 //
 // A QApplication must exist for as long as the driver does. Forms must stay
 // alive while they are bound and any event loop runs; UnbindAll lets forms
@@ -18,6 +21,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,6 +47,7 @@ class QtDriver : public ui::Driver, private BindContext {
   platform::Status RunModal(ui::Form& form) override;
   void ProcessPendingEvents() override;
   void Run(ui::Application& app) override;
+  bool SetIdleHook(std::function<void()> hook) override;
 
   // Binds a form now (when it is not yet) and returns its window.
   QWidget* Bind(ui::Form& form);
@@ -57,12 +62,16 @@ class QtDriver : public ui::Driver, private BindContext {
   bool RouteKey(QObject* receiver, QKeyEvent* event);
   void FocusMoved(QWidget* now);
   FormBinder* BinderOfWindow(const QWidget* window) const;
+  // Runs `loop` with the idle hook's clock going while it runs.
+  void ExecWithIdleClock(QEventLoop& loop);
 
   std::map<const ui::Form*, std::unique_ptr<FormBinder>> forms_;
   std::unique_ptr<EventHook> keys_;
   const QKeyEvent* passing_ = nullptr;  // a key delivered to its widget on purpose
   ui::Application* app_ = nullptr;      // while Run runs
   QPointer<QEventLoop> mainLoop_;
+  std::function<void()> idleHook_;
+  int pendingDepth_ = 0;  // > 0 while ProcessPendingEvents runs (outside modal loops)
 };
 
 }  // namespace front_qt

@@ -382,27 +382,6 @@ TEST_F(Stage3Test, BackAndCancelAskFirst) {
   }
 }
 
-TEST_F(Stage3Test, GoingBackGivesTheEarlierStagesTheTreesAsTheStageOpened) {
-  OpenSample();
-  const std::string pantry = Outline(*state.NewPantry);
-  EXPECT_EQ(ShowModal([&](TManageForm& f) {
-              ASSERT_TRUE(f.oddSLOBookAdd.Click());  // the rye flour
-              ASSERT_TRUE(Click(f.SLOBookList, "Sól"));
-              ASSERT_TRUE(f.SLOBookReplace.Click());  // saffron
-              Answer(1);
-              f.oddSLOBookBackTool.Click();
-            }),
-            3);
-  EXPECT_EQ(Outline(*state.NewPantry), pantry);
-  EXPECT_EQ(Outline(*state.OldBook), Outline(*Book(kBook)));
-  EXPECT_FALSE(state.SkladnikiDirty);
-  EXPECT_FALSE(state.PrzepisyDirty);
-  EXPECT_TRUE(Captions(Form().SLOBookList).empty());
-  // The stage opens again over them as over any trees.
-  Open();
-  EXPECT_EQ(Captions(Form().oddSLOBookList), (Names{"Mąka żytnia", "Szafran"}));
-}
-
 TEST_F(Stage3Test, WhileTheHelpShowsTheButtonsDoNothingButCancelClosesIt) {
   OpenSample();
   Form().FirstShowStage3 = true;

@@ -207,8 +207,17 @@ TEST_F(QtFormTest, ListClicksSelectInOrderAndEditInPlace) {
   EXPECT_EQ(list->topLevelItem(1)->text(0), QString("Pigwa"));
   EXPECT_TRUE(list->hasFocus());
 
-  // Esc closes it without a word.
+  // Keys the editor has no use for stay with it: the list beneath keeps its
+  // selection under the open editor.
   QTest::keyClick(list, Qt::Key_F2);
+  selections.clear();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown})
+    QTest::keyClick(editor, key);
+  EXPECT_TRUE(selections.empty());
+  EXPECT_EQ(form.Rows.FocusedRow(), &form.Rows.Row(1));
+  EXPECT_TRUE(editor->hasFocus());
+
+  // Esc closes it without a word.
   QTest::keyClicks(editor, "X");
   QTest::keyClick(editor, Qt::Key_Escape);
   EXPECT_FALSE(form.Rows.IsEditing());

@@ -119,7 +119,10 @@ TEST_F(MergeStepsTest, StageMachineForwardBackAndOut) {
   const std::string book = "Migracja Książki kucharskiej - ";
   const std::string verify = "Weryfikowanie receptur - ";
   const std::string done = "zakończone\r\n", aborted = "przerwane\r\n";
-  const std::string finished = "Zapisywanie wprowadzonych zmian - zakończone\r\n";
+  const std::string finished =
+      "Zapisywanie wprowadzonych zmian - zakończone\r\n"
+      "Tworzenie skrótu na pulpicie - zakończone\r\n"
+      "Tworzenie skrótu w menu Start - zakończone\r\n";
   struct Case {
     const char* name;
     bool keepPantry, addRecipes;
@@ -287,22 +290,25 @@ TEST_F(MergeStepsTest, GoingBackIgnoresTheStagesChanges) {
 TEST_F(MergeStepsTest, FoundDataThatCannotBeTakenOverAsksFirst) {
   struct Case {
     const char* name;
-    std::function<void(MergeStepsTest&)> spoil;
+    std::function<void()> spoil;
     const char* question;
   } cases[] = {
       {"found pantry of a later revision",
-       [](MergeStepsTest& t) {
-         testenv::WriteFileDirect(t.Dest() / "Skladniki.dat",
-                                  testenv::FileBytes(0x0B00).Group(C("Warzywa")).str());
+       [this] {
+         // Revision 1 in bits 11 to 15 of the header word, in every pantry file.
+         for (const char* name : {"Skladniki.dat", "Zapasy.dat", "Etykiety.dat"}) {
+           std::string bytes = testenv::ReadFileDirect(Dest() / name);
+           bytes[1] = char(0x0B);
+           testenv::WriteFileDirect(Dest() / name, bytes);
+         }
        },
        main_texts::kIncompatibleQuestion},
       {"found cookbook damaged",
-       [](MergeStepsTest& t) {
-         testenv::WriteFileDirect(t.Dest() / "Przepisy.dat", std::string("\x00\x03\x07", 3));
+       [this] {
+         testenv::WriteFileDirect(Dest() / "Przepisy.dat", std::string("\x00\x03\x07", 3));
        },
        main_texts::kIncompatibleQuestion},
-      {"installer's pantry unreadable",
-       [](MergeStepsTest& t) { t.content["SKLADNIKI"] = "not a data file"; },
+      {"installer's pantry unreadable", [this] { content["SKLADNIKI"] = "not a data file"; },
        main_texts::kUnknownVersionQuestion},
   };
   for (const Case& c : cases) {
@@ -310,7 +316,7 @@ TEST_F(MergeStepsTest, FoundDataThatCannotBeTakenOverAsksFirst) {
     dest = c.name;
     content = PayloadContent();
     WriteFound();
-    c.spoil(*this);
+    c.spoil();
     TestPayload spoilt(content);
     resources = &spoilt.Table();
     const auto before = DataFiles();

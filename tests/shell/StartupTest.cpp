@@ -137,7 +137,7 @@ TEST_F(StartupTest, ProgramEntryInstallsFromTheCommandLineAndReturnsTheOutcome) 
     std::string second = "programy";
     char program[] = "zuvo-setup";
     char* argv[] = {program, first.data(), second.data()};
-    EXPECT_EQ(RunInstaller(3, argv, entryApp, services, payload.Table(), &steps), c.code);
+    EXPECT_EQ(RunInstaller(3, argv, entryApp, services, payload.Table()), c.code);
     EXPECT_TRUE(entryApp.Terminated());
     EXPECT_EQ(std::filesystem::is_directory(dest), !c.failFolders);
     EXPECT_EQ(shell.launches.size(), c.failFolders ? 0u : 1u);
