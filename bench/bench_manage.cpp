@@ -209,11 +209,20 @@ bool ClickMiddleOf(Window& w, ui::ListView& list, const std::vector<ItemData*>& 
   return w.row != nullptr && list.UserClick(w.row);
 }
 
-// Clicks rows at a half and a quarter of the list in turn, so that every
-// click moves the selection.
-void ClickInTurn(Window& w, ui::ListView& list) {
+// Clicks rows at a half and a quarter of the list in turn (the first from
+// there on whose item `fits`), so that every click moves the selection.
+void ClickInTurn(Window& w, ui::ListView& list,
+                 const std::function<bool(const ItemData&)>& fits = nullptr) {
   const int count = list.Count();
-  w.row = &list.Row(w.turn++ % 2 == 0 ? count / 2 : count / 4);
+  const int from = w.turn++ % 2 == 0 ? count / 2 : count / 4;
+  w.row = &list.Row(from);
+  for (int k = 0; k < count; ++k) {
+    ui::ListItem& row = list.Row((from + k) % count);
+    if (fits == nullptr || (ui::RowItem(row) != nullptr && fits(*ui::RowItem(row)))) {
+      w.row = &row;
+      break;
+    }
+  }
   list.UserClick(w.row);
 }
 
@@ -263,7 +272,13 @@ std::vector<Step> Steps() {
                    [](W& w) { w.Prepare(); },
                    [](W& w) { return w.form().OddSLOList.Selected() != nullptr; }});
   steps.push_back({"stage1/select", Label(1, "select a pending row"), kPantryStage, Reset::kNone,
-                   always, [](W& w) { ClickInTurn(w, w.form().OddSLOList); },
+                   always,
+                   // A label of the user's: the new pantry has no namesake,
+                   // so the counterpart is sought among all its items.
+                   [](W& w) {
+                     ClickInTurn(w, w.form().OddSLOList,
+                                 [](const ItemData& item) { return item.Kind == ikLabel; });
+                   },
                    [](W& w) { return w.form().OddSLOList.Selected() == w.row; }});
   steps.push_back({"stage1/add", Label(1, texts::kAdd), kPantryStage, Reset::kStage,
                    [](W& w) {
@@ -501,6 +516,14 @@ double Fastest(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
+// The text followed by blanks up to `width` characters (UTF-8).
+std::string Padded(const std::string& text, size_t width) {
+  size_t chars = 0;
+  for (char c : text)
+    chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return text + std::string(chars < width ? width - chars : 0, ' ');
+}
+
 // Keeps the times of every step at both sizes and prints the table at the
 // end: medians with repetitions, single runs without.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -553,9 +576,9 @@ class TableReporter : public benchmark::ConsoleReporter {
         if (cpuRatio > kMaxRatio) flag += "  CPU ratio over 12";
       }
       if (!flag.empty()) ++flagged;
-      std::printf("%-34s %9.3f %9.3f %6.1f   %9.3f %9.3f %6.1f %7s%s\n", step.label.c_str(),
-                  one->real, ten->real, ratio, one->cpu, ten->cpu, cpuRatio, fastest.c_str(),
-                  flag.c_str());
+      std::printf("%s %9.3f %9.3f %6.1f   %9.3f %9.3f %6.1f %7s%s\n",
+                  Padded(step.label, 34).c_str(), one->real, ten->real, ratio, one->cpu, ten->cpu,
+                  cpuRatio, fastest.c_str(), flag.c_str());
     }
     std::printf("%d step(s) flagged (limits: %.0f ms at 10x, ratio %.0f)\n", flagged,
                 kMaxMillisAt10x, kMaxRatio);
