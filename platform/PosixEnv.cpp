@@ -159,7 +159,9 @@ class PosixEnv final : public Env {
  public:
   bool FileExists(const Path& path) override {
     struct stat st;
-    return StatPath(path, &st) && !S_ISDIR(st.st_mode);
+    if (StatPath(path, &st)) return !S_ISDIR(st.st_mode);
+    // A loop of symbolic links is there all the same; it only cannot be opened.
+    return errno == ELOOP;
   }
 
   bool DirectoryExists(const Path& path) override {
@@ -177,16 +179,26 @@ class PosixEnv final : public Env {
   }
 
   Result<std::unique_ptr<File>> OpenRead(const Path& path) override {
-    int fd = NoIntr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Opened without blocking: opening a FIFO without a writer, or some
+    // devices, would otherwise wait forever before the checks below run.
+    int fd = NoIntr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0 && errno == ELOOP)
+      return Status::Error("cannot open " + path.string() + ": not a regular file");
     if (fd < 0) return ErrnoStatus("cannot open", path, errno);
     struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return ErrnoStatus("cannot open", path, err);
+    }
     // Only regular files: a device or a pipe could feed a reader without end.
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
       ::close(fd);
       return Status::Error("cannot open " + path.string() + ": not a regular file");
     }
-    if (err != 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int err = errno;
       ::close(fd);
       return ErrnoStatus("cannot open", path, err);
     }

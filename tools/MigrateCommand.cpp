@@ -115,7 +115,8 @@ platform::Status CheckFolders(platform::Env& env, const Arguments& a) {
 ReadOutcome ReadFile(ResourceState& state, const Path& dir, const std::string& file, TTreeAO& tree,
                      PNode start) {
   ReadOutcome outcome;
-  if (!state.env.FileExists(dir / file)) {
+  // A folder under the name fails to open and is reported as unreadable.
+  if (!state.env.FileExists(dir / file) && !state.env.DirectoryExists(dir / file)) {
     outcome.status = ReadStatus::Missing;
     outcome.message = "no such file";
   } else {

@@ -1,5 +1,8 @@
 #include "tools/DataCommands.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -7,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "support/FaultEnv.h"
+#include "support/FifoGuard.h"
 #include "support/MemEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -203,6 +208,34 @@ TEST(DataCommandsTest, DumpOfABadFileGivesOneLineWithItsOffset) {
   std::ostringstream out, err;
   EXPECT_EQ(tools::RunDump("/d/none.dat", out, err, env), 1);
   EXPECT_EQ(err.str(), "zuvo-data: /d/none.dat: missing: no such file\n");
+}
+
+TEST(DataCommandsTest, DumpAndCheckRefuseWhatIsNotARegularFile) {
+  testenv::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.dat");
+  std::filesystem::create_symlink("loop.dat", dir / "loop.dat");
+  for (const char* name : {"fifo.dat", "folder.dat", "loop.dat"}) {
+    SCOPED_TRACE(name);
+    const platform::Path path = dir / name;
+    const std::string line = "zuvo-data: " + path.string() + ": damaged: cannot open " +
+                             path.string() + ": not a regular file\n";
+    std::ostringstream out, err, checkOut, checkErr;
+    bool waited = false;
+    const int dumped = testenv::WithoutWaitingOn(
+        dir / "fifo.dat", [&] { return tools::RunDump(path, out, err, platform::DefaultEnv()); },
+        &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(dumped, 1);
+    EXPECT_EQ(err.str(), line);
+    const int checked = testenv::WithoutWaitingOn(
+        dir / "fifo.dat",
+        [&] { return tools::RunCheck({path}, checkOut, checkErr, platform::DefaultEnv()); },
+        &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(checked, 1);
+    EXPECT_NE(checkErr.str().find(": not a regular file"), std::string::npos) << checkErr.str();
+  }
 }
 
 TEST(DataCommandsTest, DumpOfAHeaderAloneIsAnEmptyList) {
