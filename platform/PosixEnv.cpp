@@ -276,6 +276,19 @@ class PosixEnv final : public Env {
     return st.st_size;
   }
 
+  bool IsSpecial(const Path& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  }
+
+  Status CopyMode(const Path& from, const Path& to) override {
+    struct stat st;
+    if (!StatPath(from, &st)) return ErrnoStatus("cannot read the mode of", from, errno);
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
+      return ErrnoStatus("cannot set the mode of", to, errno);
+    return Status::Ok();
+  }
+
   Status MakeExecutable(const Path& path) override {
     if (::chmod(path.c_str(), 0755) != 0) return ErrnoStatus("cannot make executable", path, errno);
     return Status::Ok();
