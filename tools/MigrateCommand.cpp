@@ -207,8 +207,10 @@ Json Report(const MigrationOutcome& o, const std::vector<std::string>& written) 
   return report;
 }
 
-void Print(std::ostream& out, const Json& report) {
-  out << report.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+// False when the report could not be written whole (a full disk).
+bool Print(std::ostream& out, const Json& report) {
+  out << report.dump(1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+  return static_cast<bool>(out);
 }
 
 // Saves into out and gives the saved files their final names. On any failure
@@ -266,7 +268,11 @@ int RunMigrate(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   const MigrationOutcome outcome = RunUnattendedMigration(state, a.options);
   if (!outcome.compatible) {
-    Print(out, Report(outcome, {}));
+    if (!Print(out, Report(outcome, {}))) {
+      err << kTool << "cannot write the report; nothing was written into " << a.out.string()
+          << "\n";
+      return 1;
+    }
     return 2;
   }
 
@@ -276,7 +282,11 @@ int RunMigrate(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "; nothing was left there\n";
     return 1;
   }
-  Print(out, Report(outcome, written));
+  // The files stay: they are whole, and only the account of them is lost.
+  if (!Print(out, Report(outcome, written))) {
+    err << kTool << "cannot write the report; the migrated files are in " << a.out.string() << "\n";
+    return 1;
+  }
   return 0;
 }
 
