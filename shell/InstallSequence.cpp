@@ -103,7 +103,10 @@ void TMainForm::UnpackStep() {
       AppendProgress(".");
       ShowProgress();
     } else if ((i == 7 || i == 8) && OptionOn(2)) {
-      (void)files.CopyFoundFile(DestFolder, PayloadItems[i].BaseName, ".dat", ".tmp");
+      // Without its copy the placement would set the user's file aside and put
+      // nothing in its place, so a failed copy fails the step.
+      const bool copied = files.CopyFoundFile(DestFolder, PayloadItems[i].BaseName, ".dat", ".tmp");
+      InstallFlag = InstallFlag && copied;
     }
   }
   AppendProgress(" ");
