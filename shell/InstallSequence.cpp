@@ -37,6 +37,7 @@ void TMainForm::ActionButtonClick() {
   destButton.Hide();
   ProgressBar.SetMax(kBarMax);
   InstallFlag = true;
+  PlaceResultLine(false);
   msgLabel.Show();
   ProgressBar.SetPosition(0);
   SetProgressText("");
@@ -139,6 +140,7 @@ void TMainForm::EndSequence() {
   ActionButton.SetEnabled(!InstallFlag);
   destButton.SetVisible(!InstallFlag);
   msgLicence.SetCaption(InstallFlag ? kInstalledResult : kUnfinishedResult);
+  PlaceResultLine(!InstallFlag);
   msgLicence.Show();
   exitButton.SetCaption(kExitCaption);
   exitButton.SetHint(kExitHint);

@@ -163,6 +163,10 @@ class TMainForm : public ui::Form {
 
  private:
   void Layout();
+  // Where the result line and the progress lines stand: beside the buttons,
+  // or, after a failure, under the separator so that the buttons for another
+  // attempt leave it in sight.
+  void PlaceResultLine(bool failed);
   void BindHandlers();
   PayloadFiles Files() const;
   void ExitProgram();
