@@ -44,6 +44,7 @@ void TMainForm::ActionButtonClick() {
   ShowProgress();
 
   sequenceRunning_ = true;
+  attemptEnded_ = false;
   outcome_ = AttemptOutcome::kFailed;
   const bool ended = RunSteps();
   sequenceRunning_ = false;
@@ -53,6 +54,7 @@ void TMainForm::ActionButtonClick() {
   }
   if (InstallFlag) outcome_ = AttemptOutcome::kInstalled;
   EndSequence();
+  attemptEnded_ = true;
   LaunchAfterInstall();
 }
 
