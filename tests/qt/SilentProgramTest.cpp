@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -242,6 +244,37 @@ TEST_F(SilentProgramTest, AScriptAnswersTheStagesOfASilentRun) {
   pclose(dump);
   EXPECT_NE(labels.find("Baton domowy"), std::string::npos);
   EXPECT_FALSE(ProgramRuns(other / "Zuvo"));
+#endif
+}
+
+TEST_F(SilentProgramTest, ACopyThatKeepsRunningEndsTheWaitUnfinished) {
+#ifndef ZUVO_SETUP_PROGRAM
+  GTEST_SKIP() << "zuvo-setup is not built";
+#else
+  // A copy of the program working on the folder: any program run from there.
+  const fs::path dest = temp / "Kopia";
+  fs::create_directories(dest);
+  fs::copy_file("/bin/sleep", dest / "Zuvo");
+  testenv::WriteFileDirect(dest / "Skladniki.dat", "the user's pantry");
+  const std::string program = (dest / "Zuvo").string();
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("60"), nullptr};
+  pid_t copy = 0;
+  ASSERT_EQ(posix_spawn(&copy, program.c_str(), nullptr, nullptr, argv, nullptr), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome run = Setup("--silent Kopia");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  kill(copy, SIGKILL);
+  waitpid(copy, nullptr, 0);
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.lines, std::vector<std::string>{"zuvo-setup: needs a person: Zuvo is running on " +
+                                                dest.string() +
+                                                " and did not end; nothing of the user's was "
+                                                "replaced"});
+  EXPECT_GE(seconds, 9.5);
+  EXPECT_LT(seconds, 60);
+  EXPECT_EQ(testenv::ReadFileDirect(dest / "Skladniki.dat"), "the user's pantry");
 #endif
 }
 
