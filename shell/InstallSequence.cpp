@@ -160,6 +160,7 @@ void TMainForm::ReturnToOptions() {
   destButton.Show();
   separatorShape2.Hide();
   InstallFlag = false;
+  attemptEnded_ = false;
 }
 
 void TMainForm::OverwriteButtonClick() {

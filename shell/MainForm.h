@@ -129,7 +129,8 @@ class TMainForm : public ui::Form {
   AttemptOutcome LastOutcome() const { return outcome_; }
   bool SequenceRunning() const { return sequenceRunning_; }
   // The last attempt has reached the result view (also when it stopped at
-  // the question about the found data); false again when another starts.
+  // the question about the found data); false again when another starts or
+  // the window goes back to the options view.
   bool AttemptEnded() const { return attemptEnded_; }
 
   // The running-instance watch (InstanceWatch.cpp).
