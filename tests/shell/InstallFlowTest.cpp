@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallFlowTest, AFileWhereTheFolderShouldBeFailsTheFirstStep) {
   Start();
   ToOptions();
-  std::filesystem::remove(DefaultFolder());
+  std::filesystem::create_directories(folders.DataHome);  // start-up makes nothing itself
   testenv::WriteFileDirect(DefaultFolder(), "a file");
   EXPECT_EQ(Install(), "Przygotowanie katalogu docelowego - niepowodzenie\r\n");
   EXPECT_EQ(Main().msgLicence.Caption(), "Instalacja Zuvo nieukończona");
