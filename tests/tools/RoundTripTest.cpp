@@ -221,7 +221,9 @@ TEST(RoundTripNaN, DumpThenBuildKeepsTheBitsOfEveryNaN) {
   const uint32_t kFloats[] = {0xFFC00000u, 0x7F800001u, 0xFF800001u, 0x7FC12345u, 0xFFFFFFFFu};
   const uint64_t kDates[] = {0xFFF8000000000000ull, 0x7FF0000000000001ull, 0x7FF8000000000000ull};
   for (int i = 0; i < 5; ++i) {
-    ItemPtr leaf = NewItem("L" + std::to_string(i), ikIngredient);
+    std::string name = "L";
+    name += std::to_string(i);
+    ItemPtr leaf = NewItem(name, ikIngredient);
     double* fields[] = {&leaf->Carbohydrates, &leaf->Protein, &leaf->Fat,      &leaf->Fibre,
                         &leaf->Cholesterol,   &leaf->Phe,     &leaf->Tyrosine, &leaf->Energy};
     for (size_t f = 0; f < std::size(fields); ++f)
