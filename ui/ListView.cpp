@@ -205,9 +205,13 @@ size_t ListView::SortedPlace(const ListItem& row) const {
 }
 
 void ListView::SortAll() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [this](const auto& a, const auto& b) { return comparator_(*a, *b) < 0; });
-  Renumber(0);
+  const auto before = [this](const auto& a, const auto& b) { return comparator_(*a, *b) < 0; };
+  // Rows already in order (sorting turned off and on again around a change
+  // of the selection only) stay as they are without a sort.
+  if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    Renumber(0);
+  }
   RowNotify(Property::RowsReset, -1);
 }
 
