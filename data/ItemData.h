@@ -4,6 +4,7 @@
 // as they stand in a data file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,34 @@ inline constexpr TItemKind ikLeafMask = ikIngredient | ikStock | ikLabel;
 
 // ShelfDays of an item without a shelf period.
 inline constexpr uint16_t kNoShelfPeriod = 65535;
+
+struct NodeData;
+
+// Edits to any tree or record so far: every change of a tree's shape and every
+// assignment of a whole record counts one. Look-up tables built over a tree
+// stay valid while this stays the same.
+inline std::atomic<uint64_t> gTreeEdits{0};
+inline uint64_t TreeEdits() {
+  return gTreeEdits.load(std::memory_order_relaxed);
+}
+// For code that changes a name in a tree by assigning the Name field alone;
+// assigning a whole record, and every TTreeAO operation, note themselves.
+inline void NoteTreeEdit() {
+  gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The node that holds a record, set by the tree that takes it. A copy of a
+// record belongs to no node, and assigning one record to another leaves the
+// target where it is (and counts as an edit, since its name may change).
+struct ItemOwner {
+  NodeData* node = nullptr;
+  ItemOwner() = default;
+  ItemOwner(const ItemOwner&) noexcept {}
+  ItemOwner& operator=(const ItemOwner&) noexcept {
+    NoteTreeEdit();
+    return *this;
+  }
+};
 
 struct ItemData {
   TItemKind Kind = 0;
@@ -44,6 +73,7 @@ struct ItemData {
   uint16_t ShelfDays = 3;
   uint8_t Reserved3 = 0;
   std::string Text;
+  ItemOwner Owner;  // never saved or compared
 };
 
 // Frees a record. A record that a tree built in the same block of memory as

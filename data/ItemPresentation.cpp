@@ -28,7 +28,9 @@ int ItemImageIndex(const ItemData& item, double now) {
 }
 
 int ItemImageIndex(const ItemData& item) {
-  return ItemImageIndex(item, NowAsDateTime());
+  // Only a stock item's picture depends on the time; reading the clock costs
+  // more than the rest, and lists ask once per row.
+  return ItemImageIndex(item, item.Kind == ikStock ? NowAsDateTime() : 0);
 }
 
 std::string ItemCaption(const ItemData& item, const std::string& shortDateFormat) {

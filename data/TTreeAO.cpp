@@ -1,5 +1,7 @@
 #include "data/TTreeAO.h"
 
+#include <algorithm>
+#include <bit>
 #include <new>
 #include <vector>
 
@@ -29,7 +31,16 @@ PNode NewNodeWithItem(const ItemData& item) {
     ::operator delete(block);
     throw;
   }
+  node->Item->Owner.node = node;
   return node;
+}
+
+// The hash of a name with letter case folded as name equality folds it.
+uint64_t FoldedNameHash(std::string_view name) {
+  uint64_t h = 1469598103934665603ULL;
+  for (char c : name)
+    h = (h ^ cp1250::ToLower(static_cast<unsigned char>(c))) * 1099511628211ULL;
+  return h;
 }
 
 void FreeNode(PNode node) {
@@ -39,10 +50,43 @@ void FreeNode(PNode node) {
 
 }  // namespace
 
+// Every node below the root, in tree order, chained per name hash.
+struct TTreeAO::NameTable {
+  struct Entry {
+    uint64_t hash;
+    PNode node;
+    uint32_t next;
+  };
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint64_t builtAt = 0;
+  std::vector<uint32_t> heads;  // per bucket: its first entry in tree order
+  std::vector<Entry> entries;   // in tree order
+
+  void Build(const TTreeAO& tree) {
+    builtAt = TreeEdits();
+    entries.clear();
+    entries.reserve(size_t(tree.Count > 1 ? tree.Count - 1 : 0));
+    for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
+      entries.push_back({FoldedNameHash(n->Item->Name), n, kNone});
+    heads.assign(std::bit_ceil(std::max<size_t>(entries.size() * 2, 16)), kNone);
+    // From the last entry back, each put at its chain's head: the chains end
+    // up in tree order.
+    for (size_t i = entries.size(); i-- > 0;) {
+      uint32_t& head = heads[Bucket(entries[i].hash)];
+      entries[i].next = head;
+      head = uint32_t(i);
+    }
+  }
+  size_t Bucket(uint64_t hash) const {
+    return size_t(hash * 0x9e3779b97f4a7c15ULL >> 32) & (heads.size() - 1);
+  }
+};
+
 TTreeAO::TTreeAO(ItemPtr rootItem) {
   Root = NewNode();
   Root->Item = std::move(rootItem);
   if (!Root->Item) Root->Item = NewItem("", ikGroup);
+  Root->Item->Owner.node = Root;
 }
 
 TTreeAO::~TTreeAO() {
@@ -92,6 +136,7 @@ PNode TTreeAO::GetNext(PNode node) const {
 }
 
 void TTreeAO::Unlink(PNode node) {
+  NoteTreeEdit();
   if (node->Prev) {
     node->Prev->Next = node->Next;
   } else if (node->Parent) {
@@ -107,6 +152,7 @@ void TTreeAO::Unlink(PNode node) {
 }
 
 void TTreeAO::AppendChild(PNode parent, PNode node) {
+  NoteTreeEdit();
   node->Parent = parent;
   node->Next = nullptr;
   node->Prev = parent->LastChild;
@@ -130,6 +176,7 @@ PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   if (!parent || !item) return nullptr;
   PNode node = NewNode();
   node->Item = std::move(item);
+  node->Item->Owner.node = node;
   AppendChild(parent, node);
   ++Count;
   return node;
@@ -170,13 +217,41 @@ void TTreeAO::DeleteNode(PNode node) {
 
 PNode TTreeAO::FindByItem(const ItemData* item) const {
   if (!item || !Root) return nullptr;
-  for (PNode n = Root->FirstChild; n; n = GetNext(n))
-    if (n->Item.get() == item) return n;
-  return nullptr;
+  const PNode n = item->Owner.node;
+  if (!n || n == Root || n->Item.get() != item) return nullptr;
+  PNode top = n;
+  while (top->Parent)
+    top = top->Parent;
+  return top == Root ? n : nullptr;
+}
+
+const TTreeAO::NameTable* TTreeAO::CurrentNames() const {
+  const uint64_t now = TreeEdits();
+  if (names_ && names_->builtAt == now) return names_.get();
+  // The first search after an edit walks: a caller that edits between any
+  // two searches would otherwise pay for a table each time.
+  if (walkedAt_ != now) {
+    walkedAt_ = now;
+    return nullptr;
+  }
+  if (!names_) names_ = std::make_unique<NameTable>();
+  names_->Build(*this);
+  return names_.get();
 }
 
 PNode TTreeAO::FindByNameKind(std::string_view name, TItemKind kind) const {
   if (!Root) return nullptr;
+  if (const NameTable* table = CurrentNames()) {
+    const uint64_t hash = FoldedNameHash(name);
+    for (uint32_t i = table->heads[table->Bucket(hash)]; i != NameTable::kNone;
+         i = table->entries[i].next) {
+      const NameTable::Entry& e = table->entries[i];
+      if (e.hash == hash && (kind == 0 || e.node->Item->Kind == kind) &&
+          cp1250::NamesEqual(e.node->Item->Name, name))
+        return e.node;
+    }
+    return nullptr;
+  }
   for (PNode n = Root->FirstChild; n; n = GetNext(n))
     if ((kind == 0 || n->Item->Kind == kind) && cp1250::NamesEqual(n->Item->Name, name)) return n;
   return nullptr;

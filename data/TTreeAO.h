@@ -69,8 +69,12 @@ class TTreeAO {
 
   int32_t GetCount() const { return Count; }
 
-  // Searches walk in tree order from the root's first child; the root is never
-  // a result.
+  // Searches answer in tree order from the root's first child; the root is
+  // never a result. FindByItem follows the item's owner link (as deep as the
+  // node lies). Name searches walk the tree; a search repeated with no edit
+  // in between (TreeEdits) builds a table of the names and answers from it
+  // until the next edit, so that handlers that look up many names between
+  // two edits pay for one walk.
   PNode FindByItem(const ItemData* item) const;
   PNode FindByName(std::string_view name) const { return FindByNameKind(name, 0); }
   // kind 0 matches any kind; names compare under name equality.
@@ -81,6 +85,13 @@ class TTreeAO {
   int32_t Count = 1;
 
  private:
+  struct NameTable;
+  const NameTable* CurrentNames() const;
+  // Built when first needed; valid while TreeEdits() equals its stamp.
+  mutable std::unique_ptr<NameTable> names_;
+  // TreeEdits() at the last name search that walked the tree.
+  mutable uint64_t walkedAt_ = UINT64_MAX;
+
   static void Unlink(PNode node);
   static void AppendChild(PNode parent, PNode node);
 };

@@ -32,6 +32,9 @@
 #include "ui/ToolBar.h"
 #include "ui/ToolButton.h"
 
+class BestMatchIndex;
+struct BestMatch;
+
 // What the window is given at creation. References must outlive the window.
 struct ManageContext {
   ResourceState& state;
@@ -47,6 +50,7 @@ struct ManageContext {
 class TManageForm : public ui::Form {
  public:
   TManageForm(ui::Application& app, ManageContext context);
+  ~TManageForm() override;
 
   // ---- Controls, in drawing order: the stage panels, then the help panel over
   // them. Children follow their parents.
@@ -163,6 +167,8 @@ class TManageForm : public ui::Form {
   // longer (before the trees it shows are replaced).
   void ClearLists();
   bool HelpShown() const { return HelpPanel.Visible(); }
+  // FindBestMatch over the new pantry: the counterpart stages 1 and 3 propose.
+  BestMatch BestMatchInPantry(std::string_view name);
 
   // ---- Stage 1 (Stage1*.cpp).
   void PrepareStage1();
@@ -280,6 +286,13 @@ class TManageForm : public ui::Form {
   void BindStage3();
 
   ManageContext context_;
+  // Selecting rows one after another asks for the best match of each over
+  // the same pantry: an index answers from the second question after an
+  // edit on, until the next edit (TreeEdits) or another pantry.
+  std::unique_ptr<BestMatchIndex> matcher_;
+  const TTreeAO* matcherTree_ = nullptr;
+  uint64_t matcherAt_ = 0;
+  uint64_t matchWalkedAt_ = UINT64_MAX;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

@@ -4,6 +4,7 @@
 // stage's layout file.
 #include "manage/ManageForm.h"
 #include "manage/ManageLook.h"
+#include "tree/BestMatchIndex.h"  // complete for the members' clean-up
 
 TManageForm::TManageForm(ui::Application& app, ManageContext context)
     : ui::Form(app, "ManageForm"), context_(std::move(context)) {

@@ -9,6 +9,8 @@
 #include "data/NutrientValues.h"
 #include "manage/ManageForm.h"
 #include "manage/ManageTexts.h"
+#include "tree/BestMatchIndex.h"
+#include "tree/FindBestMatch.h"
 #include "tree/ItemMatching.h"
 #include "ui/Application.h"
 #include "ui/ItemRows.h"
@@ -179,7 +181,7 @@ void TManageForm::SelectCategoryRow(ui::ListView& list, PNode node) {
   if (category == nullptr) return;
   for (int i = 0; i < list.Count(); ++i) {
     ui::ListItem& row = list.Row(i);
-    if (!cp1250::NamesEqual(cp1250::FromUtf8Replacing(row.Caption()), category->Item->Name)) {
+    if (!cp1250::NamesEqual(row.SortKey(), category->Item->Name)) {
       continue;
     }
     if (list.Visible() && !row.Selected()) {
@@ -189,6 +191,26 @@ void TManageForm::SelectCategoryRow(ui::ListView& list, PNode node) {
     }
     return;
   }
+}
+
+TManageForm::~TManageForm() = default;
+
+BestMatch TManageForm::BestMatchInPantry(std::string_view name) {
+  const TTreeAO* pantry = State().NewPantry.get();
+  if (pantry == nullptr) return {};
+  const uint64_t now = TreeEdits();
+  if (!matcher_ || matcherTree_ != pantry || matcherAt_ != now) {
+    // The first question after an edit walks the pantry: an action that
+    // edits before each question would otherwise build an index each time.
+    if (matchWalkedAt_ != now) {
+      matchWalkedAt_ = now;
+      return FindBestMatch(*pantry, name);
+    }
+    matcher_ = std::make_unique<BestMatchIndex>(*pantry);
+    matcherTree_ = pantry;
+    matcherAt_ = now;
+  }
+  return matcher_->Find(name);
 }
 
 bool TManageForm::Confirm(const std::string& question) {

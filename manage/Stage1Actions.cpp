@@ -72,8 +72,7 @@ PNode TManageForm::MoveToNewPantry(PNode node) {
     const std::string caption = cp1250::ToUtf8(oldCategory.Name);
     bool listed = false;
     for (int i = 0; i < SLOPosition.Count() && !listed; ++i)
-      listed = cp1250::NamesEqual(cp1250::FromUtf8Replacing(SLOPosition.Row(i).Caption()),
-                                  oldCategory.Name);
+      listed = cp1250::NamesEqual(SLOPosition.Row(i).SortKey(), oldCategory.Name);
     if (!listed) SLOPosition.Add(caption);
   }
   const PNode added = pantry.AddChild(category, item);

@@ -2,6 +2,7 @@
 // the tool buttons, and what selecting and clicking rows shows (details,
 // category, the new pantry's counterpart of a pending item).
 #include <string>
+#include <unordered_set>
 
 #include "data/Cp1250.h"
 #include "manage/ManageForm.h"
@@ -11,27 +12,27 @@
 namespace {
 
 // Adds a category row unless a row of that name (letter case aside) is there.
-void AddCategoryRow(ui::ListView& list, const ItemData& category) {
-  for (int i = 0; i < list.Count(); ++i) {
-    if (cp1250::NamesEqual(cp1250::FromUtf8Replacing(list.Row(i).Caption()), category.Name)) {
-      return;
-    }
-  }
-  list.Add(cp1250::ToUtf8(category.Name));
+// `listed` holds the names of the rows so far, letter case folded as name
+// equality folds it.
+void AddCategoryRow(ui::ListView& list, const ItemData& category,
+                    std::unordered_set<std::string>& listed) {
+  if (listed.insert(cp1250::LowerCase(category.Name)).second)
+    list.Add(cp1250::ToUtf8(category.Name), category.Name);
 }
 
 // Rows for the third-level items of a pantry (section, category, item) and
 // for its categories; with onlyFilled, a category without items gets none.
+// The category list starts empty.
 void FillFromPantry(const TTreeAO* pantry, ui::ListView& items, ui::ListView& categories,
                     bool onlyFilled, const std::string& dateFormat) {
   if (pantry == nullptr) return;
+  std::unordered_set<std::string> listed;
   for (PNode section = pantry->GetRoot()->FirstChild; section != nullptr; section = section->Next) {
     for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
-      if (!onlyFilled) AddCategoryRow(categories, *category->Item);
-      for (PNode item = category->FirstChild; item != nullptr; item = item->Next) {
-        if (onlyFilled) AddCategoryRow(categories, *category->Item);
+      if (!onlyFilled || category->FirstChild != nullptr)
+        AddCategoryRow(categories, *category->Item, listed);
+      for (PNode item = category->FirstChild; item != nullptr; item = item->Next)
         ui::AddItemRow(items, *item->Item, dateFormat);
-      }
     }
   }
 }
@@ -204,7 +205,7 @@ void TManageForm::FindCounterpart() {
   ui::ListItem* row = nullptr;
   if (pantry != nullptr) {
     PNode counterpart = pantry->FindByName(pending->Name);
-    if (counterpart == nullptr) counterpart = FindBestMatch(*pantry, pending->Name).node;
+    if (counterpart == nullptr) counterpart = BestMatchInPantry(pending->Name).node;
     if (counterpart != nullptr) row = ui::FindItemRow(SLOList, counterpart->Item.get());
   }
   if (row != nullptr) {

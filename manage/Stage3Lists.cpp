@@ -159,7 +159,7 @@ void TManageForm::ShowProposedItem() {
   const TTreeAO* pantry = State().NewPantry.get();
   if (item == nullptr || pantry == nullptr) return;
   PNode n = pantry->FindByName(item->Name);
-  if (n == nullptr) n = FindBestMatch(*pantry, item->Name).node;
+  if (n == nullptr) n = BestMatchInPantry(item->Name).node;
   if (n == nullptr) return;
   if (ui::ListItem* row = ui::FindItemRow(SLOBookList, n->Item.get())) {
     SLOBookList.SetSelected(*row, true);

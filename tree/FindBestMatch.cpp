@@ -114,7 +114,12 @@ struct SearchName {
     SplitWordViews(candidate, theirs);
     int64_t score = 0;
     for (size_t j = 0; j < theirs.size(); ++j) {
-      const std::string theirsUpper = cp1250::UpperCase(theirs[j]);
+      // Upper-cased into one buffer that keeps its capacity: a search over a
+      // whole pantry allocates nothing per word.
+      theirsUpper.resize(theirs[j].size());
+      for (size_t k = 0; k < theirs[j].size(); ++k)
+        theirsUpper[k] =
+            static_cast<char>(cp1250::ToUpper(static_cast<unsigned char>(theirs[j][k])));
       for (size_t i = 0; i < words.size(); ++i) {
         const WordHit hit = ClassifyWord(words[i], upper[i], theirs[j], theirsUpper);
         score +=
@@ -128,6 +133,7 @@ struct SearchName {
   std::vector<std::string> upper;
   MatchWeights weights;
   mutable std::vector<std::string_view> theirs;  // scratch
+  mutable std::string theirsUpper;               // scratch
 };
 
 }  // namespace

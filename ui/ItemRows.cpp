@@ -5,7 +5,9 @@
 namespace ui {
 
 ListItem& AddItemRow(ListView& list, ItemData& item, const std::string& shortDateFormat) {
-  ListItem& row = list.Add(ItemCaption(item, shortDateFormat));
+  // A caption that is the name alone converts back to the name itself.
+  ListItem& row = item.Kind == ikStock ? list.Add(ItemCaption(item, shortDateFormat))
+                                       : list.Add(ItemCaption(item, shortDateFormat), item.Name);
   row.SetData(&item);
   row.SetImageIndex(ItemImageIndex(item));
   return row;

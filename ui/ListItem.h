@@ -45,14 +45,14 @@ class ListItem {
   void SetFocused(bool v);
   void MakeVisible();
 
+  // The caption in Windows-1250 (cp1250::FromUtf8Replacing), made when first
+  // needed and kept until the caption changes, so that sorting and searches
+  // by name convert each caption once rather than at every comparison.
+  const std::string& SortKey() const;
+
  private:
   friend class ListView;
   ListItem(ListView* list, int index) : list_(list), index_(index) {}
-
-  // The caption in Windows-1250, made when the default order first needs it,
-  // so that sorting converts each caption once rather than at every
-  // comparison.
-  const std::string& SortKey() const;
 
   ListView* list_;
   int index_;

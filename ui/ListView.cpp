@@ -31,6 +31,18 @@ void ListView::SetColumn(size_t i, const ListColumn& column) {
 ListItem& ListView::Add(const std::string& caption) {
   std::unique_ptr<ListItem> row(new ListItem(this, 0));
   row->caption_ = caption;
+  return Insert(std::move(row));
+}
+
+ListItem& ListView::Add(const std::string& caption, std::string sortKey) {
+  std::unique_ptr<ListItem> row(new ListItem(this, 0));
+  row->caption_ = caption;
+  row->sortKey_ = std::move(sortKey);
+  row->keyed_ = true;
+  return Insert(std::move(row));
+}
+
+ListItem& ListView::Insert(std::unique_ptr<ListItem> row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
   held_.insert(row.get());
   rows_.insert(rows_.begin() + long(pos), std::move(row));

@@ -79,6 +79,9 @@ class ListView : public Control {
   ListItem& Row(int i) const { return *rows_[size_t(i)]; }
   // Appends a row (or, with sorting on, inserts it at its place).
   ListItem& Add(const std::string& caption = {});
+  // The same for a caller that has the caption in Windows-1250 already:
+  // sortKey must be what ListItem::SortKey would make of the caption.
+  ListItem& Add(const std::string& caption, std::string sortKey);
   // Removes or clears without any selection event.
   void Remove(ListItem& row);
   void Clear();
@@ -163,6 +166,7 @@ class ListView : public Control {
   bool Holds(const ListItem* row) const { return held_.count(row) != 0; }
   // Binds a row to other data, keeping byData_ in step.
   void Rebind(ListItem& row, void* data);
+  ListItem& Insert(std::unique_ptr<ListItem> row);
   void RowNotify(Property p, int index);
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
