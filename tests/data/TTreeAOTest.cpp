@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,6 +356,91 @@ TEST(TTreeAO, AMillionLevelsDeepWithoutRecursion) {
 
   BuildChain(*tree);
   tree.reset();  // destroying a tree that deep
+}
+
+}  // namespace
+
+namespace {
+
+// Name searches answer from a table once a search is repeated with no edit
+// between; every kind of edit must show in the next answer all the same.
+struct NameSearchCase {
+  const char* edit;
+  std::function<void(TTreeAO& tree, TTreeAO& other, PNode fruit, PNode apple)> apply;
+  const char* sought;
+  bool found;  // in tree, and then as the first node of that name
+};
+
+TEST(TTreeAO, NameSearchesSeeEveryKindOfEdit) {
+  const std::vector<NameSearchCase> cases = {
+      {"added", [](TTreeAO& t, TTreeAO&, PNode fruit, PNode) { Add(t, fruit, "Gruszka"); },
+       "GRUSZKA", true},
+      {"deleted", [](TTreeAO& t, TTreeAO&, PNode, PNode apple) { t.DeleteNode(apple); }, "jablko",
+       false},
+      {"moved out", [](TTreeAO& t, TTreeAO& o, PNode, PNode apple) { t.MoveNode(apple, o.Root); },
+       "Jablko", false},
+      {"record assigned",
+       [](TTreeAO&, TTreeAO&, PNode, PNode apple) { *apple->Item = *NewItem("Pigwa", ikGroup); },
+       "pigwa", true},
+      {"name assigned and noted",
+       [](TTreeAO&, TTreeAO&, PNode, PNode apple) {
+         apple->Item->Name = "Wisnia";
+         NoteTreeEdit();
+       },
+       "WISNIA", true},
+  };
+  for (const NameSearchCase& c : cases) {
+    SCOPED_TRACE(c.edit);
+    auto tree = NewTree();
+    auto other = NewTree();
+    PNode fruit = Add(*tree, tree->Root, "Owoce");
+    PNode apple = Add(*tree, fruit, "Jablko");
+    Add(*tree, fruit, "Sliwka");
+    for (int k = 0; k < 3; ++k) {  // past the walk, into the table
+      ASSERT_EQ(tree->FindByName("JABLKO"), apple);
+      ASSERT_EQ(tree->FindByName("Brak"), nullptr);
+    }
+    c.apply(*tree, *other, fruit, apple);
+    for (int k = 0; k < 3; ++k) {
+      const PNode n = tree->FindByName(c.sought);
+      EXPECT_EQ(n != nullptr, c.found) << k;
+      if (n != nullptr) {
+        EXPECT_EQ(tree->FindByItem(n->Item.get()), n);
+      }
+    }
+  }
+}
+
+// The table keeps tree order among names equal but for letter case, and the
+// kind filter.
+TEST(TTreeAO, NameTableKeepsTreeOrderAndKind) {
+  auto tree = NewTree();
+  PNode a = Add(*tree, tree->Root, "sol", ikGroup);
+  PNode b = Add(*tree, a, "SOL", ikIngredient);
+  PNode c = Add(*tree, tree->Root, "Sol", ikIngredient);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(tree->FindByName("Sol"), a);
+    EXPECT_EQ(tree->FindByNameKind("sol", ikIngredient), b);
+    EXPECT_EQ(tree->FindByNameKind("sol", ikStock), nullptr);
+  }
+  tree->MoveNode(b, c);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(tree->FindByNameKind("sol", ikIngredient), c);
+}
+
+// An item moved to another tree is found there and no longer in the first.
+TEST(TTreeAO, FindByItemFollowsTheNodeToAnotherTree) {
+  auto tree = NewTree();
+  auto other = NewTree();
+  PNode apple = Add(*tree, tree->Root, "Jablko");
+  ItemData* item = apple->Item.get();
+  other->MoveNode(apple, other->Root);
+  EXPECT_EQ(tree->FindByItem(item), nullptr);
+  EXPECT_EQ(other->FindByItem(item), apple);
+  EXPECT_EQ(other->FindByItem(other->Root->Item.get()), nullptr);  // never the root
+  auto copy = CopyTree(*other);
+  EXPECT_EQ(copy->FindByItem(item), nullptr);
+  EXPECT_EQ(copy->FindByItem(copy->Root->FirstChild->Item.get()), copy->Root->FirstChild);
 }
 
 }  // namespace

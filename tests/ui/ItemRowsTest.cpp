@@ -1,6 +1,9 @@
 // Rows of items: caption, picture and binding of AddItemRow, and FindItemRow
 // looking for the very record, not an equal one.
+#include <vector>
+
 #include "UiTestSupport.h"
+#include "data/Cp1250.h"
 #include "data/ItemData.h"
 #include "ui/ItemRows.h"
 
@@ -58,6 +61,17 @@ TEST_F(ItemRowsTest, FindItemRowWantsTheVeryRecord) {
   list.Remove(row);
   EXPECT_EQ(FindItemRow(list, item.get()), nullptr);
   EXPECT_EQ(FindItemRow(list, nullptr), nullptr);
+}
+
+// A row made from an item keeps the name as its sort key; it must be what
+// the caption converts back to, for every byte a name may hold.
+TEST_F(ItemRowsTest, ARowsSortKeyIsItsCaptionInWindows1250) {
+  std::vector<ItemPtr> items;
+  for (int c = 1; c < 256; ++c) {
+    items.push_back(NewItem(std::string("a") + char(c) + "b", c % 2 ? ikIngredient : ikLabel));
+    ListItem& row = AddItemRow(list, *items.back(), "dd.MM.yyyy");
+    ASSERT_EQ(row.SortKey(), cp1250::FromUtf8Replacing(row.Caption())) << c;
+  }
 }
 
 }  // namespace
