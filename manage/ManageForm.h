@@ -169,6 +169,10 @@ class TManageForm : public ui::Form {
   bool HelpShown() const { return HelpPanel.Visible(); }
   // FindBestMatch over the new pantry: the counterpart stages 1 and 3 propose.
   BestMatch BestMatchInPantry(std::string_view name);
+  // Indexes the new pantry for BestMatchInPantry unless the index is current.
+  // A stage's preparation does it, so that selecting rows costs no walk; an
+  // edit to any tree (TreeEdits) makes the next question build it again.
+  void ReadyCounterparts();
 
   // ---- Stage 1 (Stage1*.cpp).
   void PrepareStage1();
@@ -286,13 +290,11 @@ class TManageForm : public ui::Form {
   void BindStage3();
 
   ManageContext context_;
-  // Selecting rows one after another asks for the best match of each over
-  // the same pantry: an index answers from the second question after an
-  // edit on, until the next edit (TreeEdits) or another pantry.
+  // The index of ReadyCounterparts, for matcherTree_ as it stood at TreeEdits()
+  // matcherAt_.
   std::unique_ptr<BestMatchIndex> matcher_;
   const TTreeAO* matcherTree_ = nullptr;
   uint64_t matcherAt_ = 0;
-  uint64_t matchWalkedAt_ = UINT64_MAX;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

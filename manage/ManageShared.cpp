@@ -195,22 +195,18 @@ void TManageForm::SelectCategoryRow(ui::ListView& list, PNode node) {
 
 TManageForm::~TManageForm() = default;
 
-BestMatch TManageForm::BestMatchInPantry(std::string_view name) {
+void TManageForm::ReadyCounterparts() {
   const TTreeAO* pantry = State().NewPantry.get();
-  if (pantry == nullptr) return {};
   const uint64_t now = TreeEdits();
-  if (!matcher_ || matcherTree_ != pantry || matcherAt_ != now) {
-    // The first question after an edit walks the pantry: an action that
-    // edits before each question would otherwise build an index each time.
-    if (matchWalkedAt_ != now) {
-      matchWalkedAt_ = now;
-      return FindBestMatch(*pantry, name);
-    }
-    matcher_ = std::make_unique<BestMatchIndex>(*pantry);
-    matcherTree_ = pantry;
-    matcherAt_ = now;
-  }
-  return matcher_->Find(name);
+  if (pantry == nullptr || (matcher_ && matcherTree_ == pantry && matcherAt_ == now)) return;
+  matcher_ = std::make_unique<BestMatchIndex>(*pantry);
+  matcherTree_ = pantry;
+  matcherAt_ = now;
+}
+
+BestMatch TManageForm::BestMatchInPantry(std::string_view name) {
+  ReadyCounterparts();
+  return matcher_ ? matcher_->Find(name) : BestMatch{};
 }
 
 bool TManageForm::Confirm(const std::string& question) {

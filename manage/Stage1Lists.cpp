@@ -84,6 +84,7 @@ void TManageForm::PrepareStage1() {
   OddSLOList.SetSorted(true);
 
   if (OddSLOList.Count() > 0) {
+    ReadyCounterparts();
     ui::ListItem& first = OddSLOList.Row(0);
     OddSLOList.SetSelected(first, true);
     OddSLOList.SetFocusedRow(&first);

@@ -115,6 +115,7 @@ bool TManageForm::AutoResolveSLOBook() {
     DropDishesOfEntry(e);
   }
   if (oddSLOBookList.Count() > 0) {
+    ReadyCounterparts();
     oddSLOBookList.SetSelected(oddSLOBookList.Row(0), true);
   } else {
     ShowItemDetails(oddSLOBookSkladnikiList, nullptr);

@@ -44,6 +44,7 @@ ListItem& ListView::Add(const std::string& caption, std::string sortKey) {
 
 ListItem& ListView::Insert(std::unique_ptr<ListItem> row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
+  if (!sorted_) inOrder_ = false;
   held_.insert(row.get());
   rows_.insert(rows_.begin() + long(pos), std::move(row));
   Renumber(pos);
@@ -74,6 +75,7 @@ void ListView::Clear() {
   byData_.clear();
   selectedCount_ = 0;
   rows_.clear();
+  inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
 }
 
@@ -220,15 +222,22 @@ void ListView::SortAll() {
   const auto before = [this](const auto& a, const auto& b) { return comparator_(*a, *b) < 0; };
   // Rows already in order (sorting turned off and on again around a change
   // of the selection only) stay as they are without a sort.
-  if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+  // A list known to be in the default order (no row added or renamed since it
+  // was last in order) is not even checked: a check costs a comparison per row.
+  const bool known = inOrder_ && !customOrder_;
+  if (!known && !std::is_sorted(rows_.begin(), rows_.end(), before)) {
     std::stable_sort(rows_.begin(), rows_.end(), before);
     Renumber(0);
   }
+  inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
 }
 
 void ListView::Reposition(ListItem& row) {
-  if (!sorted_) return;
+  if (!sorted_) {
+    inOrder_ = false;
+    return;
+  }
   size_t from = size_t(row.index_);
   std::unique_ptr<ListItem> held = std::move(rows_[from]);
   rows_.erase(rows_.begin() + long(from));
@@ -247,6 +256,8 @@ void ListView::SetSorted(bool v) {
 }
 
 void ListView::SetComparator(Comparator c) {
+  customOrder_ = bool(c);
+  inOrder_ = false;
   comparator_ = c ? std::move(c) : Comparator(CollateCaptions);
   if (sorted_) SortAll();
 }

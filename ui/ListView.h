@@ -191,6 +191,10 @@ class ListView : public Control {
   bool readOnly_ = false;
   bool sorted_ = false;
   Comparator comparator_;
+  bool customOrder_ = false;  // a comparator set by the owner
+  // The rows are in the default order: sorted since, or sorting on, or no row
+  // added or renamed while it was off.
+  bool inOrder_ = true;
   ListItem* focusedRow_ = nullptr;
   ListItem* lastMadeVisible_ = nullptr;
   ListItem* editing_ = nullptr;

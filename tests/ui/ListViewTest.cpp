@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "data/Cp1250.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 
@@ -242,6 +243,22 @@ TEST_F(ListViewTest, SortedListsUsePolishOrderAndKeepRowsInPlace) {
   EXPECT_EQ(list.Row(list.Count() - 1).Caption(), "żurawina");
   for (int i = 0; i < list.Count(); ++i)
     EXPECT_EQ(list.Row(i).Index(), i);
+}
+
+// Sorting turned off and on again: a row renamed or added meanwhile is put in
+// its place; the rows left alone stay in order.
+TEST_F(ListViewTest, SortingOnAgainPlacesRowsChangedWhileItWasOff) {
+  list.SetSorted(true);  // banan, cebula, daktyl, jabłko
+  for (auto change : {+[](ListView& l) { l.Row(0).SetCaption("żurawina"); },
+                      +[](ListView& l) { l.Add("ananas"); }}) {
+    list.SetSorted(false);
+    change(list);
+    list.SetSorted(true);
+    for (int i = 1; i < list.Count(); ++i)
+      EXPECT_LT(cp1250::Collate(list.Row(i - 1).SortKey(), list.Row(i).SortKey()), 0) << i;
+  }
+  EXPECT_EQ(list.Row(0).Caption(), "ananas");
+  EXPECT_EQ(list.Row(list.Count() - 1).Caption(), "żurawina");
 }
 
 TEST_F(ListViewTest, AComparatorDecidesTheOrderAndEqualRowsKeepTheirOrder) {
