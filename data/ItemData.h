@@ -25,15 +25,34 @@ struct NodeData;
 
 // Edits to any tree or record so far: every change of a tree's shape and every
 // assignment of a whole record counts one. Look-up tables built over a tree
-// stay valid while this stays the same.
+// stay valid while TreeEdits() stays the same; tables that hold nodes but
+// not names need only TreeShapeEdits() to stay the same.
 inline std::atomic<uint64_t> gTreeEdits{0};
+inline std::atomic<uint64_t> gTreeShapeEdits{0};
+// The edits a tree's own table of names cannot follow: record assignments,
+// names changed in place, nodes moved. Nodes a tree adds or frees itself it
+// enters into or strikes from its table as it goes.
+inline std::atomic<uint64_t> gUntrackedNameEdits{0};
 inline uint64_t TreeEdits() {
   return gTreeEdits.load(std::memory_order_relaxed);
+}
+inline uint64_t TreeShapeEdits() {
+  return gTreeShapeEdits.load(std::memory_order_relaxed);
+}
+inline uint64_t UntrackedNameEdits() {
+  return gUntrackedNameEdits.load(std::memory_order_relaxed);
 }
 // For code that changes a name in a tree by assigning the Name field alone;
 // assigning a whole record, and every TTreeAO operation, note themselves.
 inline void NoteTreeEdit() {
   gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+  gUntrackedNameEdits.fetch_add(1, std::memory_order_relaxed);
+}
+// Nodes added, moved or freed (TTreeAO notes its own operations).
+inline void NoteTreeShapeEdit(bool namesTracked) {
+  gTreeShapeEdits.fetch_add(1, std::memory_order_relaxed);
+  gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+  if (!namesTracked) gUntrackedNameEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The node that holds a record, set by the tree that takes it. A copy of a

@@ -58,12 +58,13 @@ struct TTreeAO::NameTable {
     uint32_t next;
   };
   static constexpr uint32_t kNone = UINT32_MAX;
-  uint64_t builtAt = 0;
+  uint64_t builtAt = 0;         // UntrackedNameEdits() then
+  size_t live = 0;              // entries in the chains
   std::vector<uint32_t> heads;  // per bucket: its first entry in tree order
   std::vector<Entry> entries;   // in tree order
 
   void Build(const TTreeAO& tree) {
-    builtAt = TreeEdits();
+    builtAt = UntrackedNameEdits();
     entries.clear();
     entries.reserve(size_t(tree.Count > 1 ? tree.Count - 1 : 0));
     for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
@@ -76,6 +77,32 @@ struct TTreeAO::NameTable {
       entries[i].next = head;
       head = uint32_t(i);
     }
+    live = entries.size();
+  }
+
+  // Enters a node added to the tree. A node whose name hash the table holds
+  // already might come before the others in tree order, which the chain
+  // cannot tell: then, as when the table grows too full, it is given up.
+  bool Add(PNode node) {
+    const uint64_t hash = FoldedNameHash(node->Item->Name);
+    if ((live + 1) * 2 > heads.size()) return false;
+    uint32_t& head = heads[Bucket(hash)];
+    for (uint32_t i = head; i != kNone; i = entries[i].next)
+      if (entries[i].hash == hash) return false;
+    entries.push_back({hash, node, head});
+    head = uint32_t(entries.size() - 1);
+    ++live;
+    return true;
+  }
+
+  // Strikes out a node about to be freed; its slot stays unused.
+  void Remove(PNode node) {
+    uint32_t* link = &heads[Bucket(FoldedNameHash(node->Item->Name))];
+    while (*link != kNone && entries[*link].node != node)
+      link = &entries[*link].next;
+    if (*link == kNone) return;
+    *link = entries[*link].next;
+    --live;
   }
   size_t Bucket(uint64_t hash) const {
     return size_t(hash * 0x9e3779b97f4a7c15ULL >> 32) & (heads.size() - 1);
@@ -136,7 +163,6 @@ PNode TTreeAO::GetNext(PNode node) const {
 }
 
 void TTreeAO::Unlink(PNode node) {
-  NoteTreeEdit();
   if (node->Prev) {
     node->Prev->Next = node->Next;
   } else if (node->Parent) {
@@ -152,7 +178,6 @@ void TTreeAO::Unlink(PNode node) {
 }
 
 void TTreeAO::AppendChild(PNode parent, PNode node) {
-  NoteTreeEdit();
   node->Parent = parent;
   node->Next = nullptr;
   node->Prev = parent->LastChild;
@@ -169,6 +194,7 @@ PNode TTreeAO::AddChild(PNode parent, const ItemData& item) {
   PNode node = NewNodeWithItem(item);
   AppendChild(parent, node);
   ++Count;
+  Added(node);
   return node;
 }
 
@@ -179,18 +205,48 @@ PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   node->Item->Owner.node = node;
   AppendChild(parent, node);
   ++Count;
+  Added(node);
   return node;
+}
+
+bool TTreeAO::Holds(PNode node) const {
+  while (node->Parent)
+    node = node->Parent;
+  return node == Root;
+}
+
+void TTreeAO::Added(PNode node) {
+  NameTable* table = TrackedNames();
+  // A caller that adds below another tree's node leaves this table untouched
+  // and the other one behind: every table is given up.
+  if (table != nullptr && !Holds(node)) {
+    NoteTreeShapeEdit(false);
+    return;
+  }
+  const bool tracked = table == nullptr || table->Add(node);
+  if (!tracked) names_->builtAt = UINT64_MAX;
+  NoteTreeShapeEdit(true);
 }
 
 void TTreeAO::MoveNode(PNode node, PNode target) {
   if (!node || !target || node == target) return;
+  // Either end may be another tree's: no table can follow.
+  NoteTreeShapeEdit(false);
   Unlink(node);
   AppendChild(target, node);
 }
 
 void TTreeAO::DeleteNode(PNode node) {
   if (!node) return;
-  if (node == Root) Root = nullptr;
+  if (node == Root) {
+    Root = nullptr;
+    names_.reset();
+  }
+  // A node of another tree leaves that tree's table behind: every table is
+  // given up rather than one left pointing at freed nodes.
+  const bool mine = Root == nullptr || Holds(node);
+  NameTable* table = mine ? TrackedNames() : nullptr;
+  NoteTreeShapeEdit(mine);
   Unlink(node);
   // Free the subtree bottom-up without recursion: descend to a leaf, free it,
   // and continue with what became the first child of its parent.
@@ -209,6 +265,7 @@ void TTreeAO::DeleteNode(PNode node) {
         parent->LastChild = nullptr;
       }
     }
+    if (table) table->Remove(cur);
     FreeNode(cur);
     --Count;
     cur = parent;
@@ -225,8 +282,12 @@ PNode TTreeAO::FindByItem(const ItemData* item) const {
   return top == Root ? n : nullptr;
 }
 
+TTreeAO::NameTable* TTreeAO::TrackedNames() const {
+  return names_ && names_->builtAt == UntrackedNameEdits() ? names_.get() : nullptr;
+}
+
 const TTreeAO::NameTable* TTreeAO::CurrentNames() const {
-  const uint64_t now = TreeEdits();
+  const uint64_t now = UntrackedNameEdits();
   if (names_ && names_->builtAt == now) return names_.get();
   // The first search after an edit walks: a caller that edits between any
   // two searches would otherwise pay for a table each time.

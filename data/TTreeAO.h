@@ -72,9 +72,9 @@ class TTreeAO {
   // Searches answer in tree order from the root's first child; the root is
   // never a result. FindByItem follows the item's owner link (as deep as the
   // node lies). Name searches walk the tree; a search repeated with no edit
-  // in between (TreeEdits) builds a table of the names and answers from it
-  // until the next edit, so that handlers that look up many names between
-  // two edits pay for one walk.
+  // in between builds a table of the names and answers from it. The tree's
+  // own AddChild and DeleteNode keep the table; any other edit (a record
+  // assigned, a node moved, NoteTreeEdit) retires it.
   PNode FindByItem(const ItemData* item) const;
   PNode FindByName(std::string_view name) const { return FindByNameKind(name, 0); }
   // kind 0 matches any kind; names compare under name equality.
@@ -87,9 +87,14 @@ class TTreeAO {
  private:
   struct NameTable;
   const NameTable* CurrentNames() const;
-  // Built when first needed; valid while TreeEdits() equals its stamp.
+  // The table if it is current; the tree's own adds and deletes keep it so.
+  NameTable* TrackedNames() const;
+  void Added(PNode node);
+  // Whether node lies in this tree (its topmost ancestor is the root).
+  bool Holds(PNode node) const;
+  // Built when first needed; valid while UntrackedNameEdits() equals its stamp.
   mutable std::unique_ptr<NameTable> names_;
-  // TreeEdits() at the last name search that walked the tree.
+  // UntrackedNameEdits() at the last name search that walked the tree.
   mutable uint64_t walkedAt_ = UINT64_MAX;
 
   static void Unlink(PNode node);

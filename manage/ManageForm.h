@@ -170,8 +170,9 @@ class TManageForm : public ui::Form {
   // FindBestMatch over the new pantry: the counterpart stages 1 and 3 propose.
   BestMatch BestMatchInPantry(std::string_view name);
   // Indexes the new pantry for BestMatchInPantry unless the index is current.
-  // A stage's preparation does it, so that selecting rows costs no walk; an
-  // edit to any tree (TreeEdits) makes the next question build it again.
+  // A stage's preparation does it, so that selecting rows costs no walk; a
+  // node added, moved or freed in any tree (TreeShapeEdits) makes the next
+  // question build it again.
   void ReadyCounterparts();
 
   // ---- Stage 1 (Stage1*.cpp).
@@ -290,8 +291,8 @@ class TManageForm : public ui::Form {
   void BindStage3();
 
   ManageContext context_;
-  // The index of ReadyCounterparts, for matcherTree_ as it stood at TreeEdits()
-  // matcherAt_.
+  // The index of ReadyCounterparts, for matcherTree_ as it stood at
+  // TreeShapeEdits() matcherAt_.
   std::unique_ptr<BestMatchIndex> matcher_;
   const TTreeAO* matcherTree_ = nullptr;
   uint64_t matcherAt_ = 0;

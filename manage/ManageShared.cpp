@@ -197,7 +197,9 @@ TManageForm::~TManageForm() = default;
 
 void TManageForm::ReadyCounterparts() {
   const TTreeAO* pantry = State().NewPantry.get();
-  const uint64_t now = TreeEdits();
+  // Only nodes added, moved or freed make the index wrong: no handler renames
+  // an item of the new pantry, while renames elsewhere are frequent.
+  const uint64_t now = TreeShapeEdits();
   if (pantry == nullptr || (matcher_ && matcherTree_ == pantry && matcherAt_ == now)) return;
   matcher_ = std::make_unique<BestMatchIndex>(*pantry);
   matcherTree_ = pantry;
