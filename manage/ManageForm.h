@@ -169,6 +169,11 @@ class TManageForm : public ui::Form {
   bool HelpShown() const { return HelpPanel.Visible(); }
   // FindBestMatch over the new pantry: the counterpart stages 1 and 3 propose.
   BestMatch BestMatchInPantry(std::string_view name);
+  // The nodes of tree with that Mark, in tree order. Kept between calls while
+  // no tree changes shape (TreeShapeEdits): every handler that sets a Mark
+  // does it right after the add or move that brought the node, so that
+  // "show added" costs what it shows, not a walk over the whole tree.
+  const std::vector<PNode>& MarkedNodes(const TTreeAO& tree, uint32_t mark);
   // Indexes the new pantry for BestMatchInPantry unless the index is current.
   // A stage's preparation does it, so that selecting rows costs no walk; a
   // node added, moved or freed in any tree (TreeShapeEdits) makes the next
@@ -296,6 +301,13 @@ class TManageForm : public ui::Form {
   std::unique_ptr<BestMatchIndex> matcher_;
   const TTreeAO* matcherTree_ = nullptr;
   uint64_t matcherAt_ = 0;
+  struct MarkedList {
+    const TTreeAO* tree = nullptr;
+    uint32_t mark = 0;
+    uint64_t at = 0;  // TreeShapeEdits() when collected
+    std::vector<PNode> nodes;
+  };
+  MarkedList marked_;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

@@ -195,6 +195,19 @@ void TManageForm::SelectCategoryRow(ui::ListView& list, PNode node) {
 
 TManageForm::~TManageForm() = default;
 
+const std::vector<PNode>& TManageForm::MarkedNodes(const TTreeAO& tree, uint32_t mark) {
+  const uint64_t now = TreeShapeEdits();
+  if (marked_.tree != &tree || marked_.mark != mark || marked_.at != now) {
+    marked_.tree = &tree;
+    marked_.mark = mark;
+    marked_.at = now;
+    marked_.nodes.clear();
+    for (PNode n = tree.GetNext(tree.Root); n != nullptr; n = tree.GetNext(n))
+      if (n->Mark == mark) marked_.nodes.push_back(n);
+  }
+  return marked_.nodes;
+}
+
 void TManageForm::ReadyCounterparts() {
   const TTreeAO* pantry = State().NewPantry.get();
   // Only nodes added, moved or freed make the index wrong: no handler renames

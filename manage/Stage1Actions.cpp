@@ -144,8 +144,7 @@ void TManageForm::SLOShowToolClick() {
   SLOList.ClearSelection();
   ui::ListItem* last = nullptr;
   if (const TTreeAO* pantry = State().NewPantry.get()) {
-    for (PNode n = pantry->GetNext(pantry->GetRoot()); n != nullptr; n = pantry->GetNext(n)) {
-      if (n->Mark != 1) continue;
+    for (PNode n : MarkedNodes(*pantry, 1)) {
       if (ui::ListItem* row = ui::FindItemRow(SLOList, n->Item.get())) {
         SLOList.SetSelected(*row, true);
         last = row;

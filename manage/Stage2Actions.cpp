@@ -168,18 +168,18 @@ void TManageForm::BookShowAllToolClick() {
   bookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
   if (const TTreeAO* book = State().OldBook.get()) {
-    for (PNode folder = book->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
-      for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-        if (recipe->Mark != 1) continue;
-        ui::ListItem* row = ui::FindItemRow(bookList, recipe->Item.get());
-        if (row == nullptr) continue;
-        bookList.SetSelected(*row, true);
-        bookList.MakeVisible(*row);
-        last = row;
-        if (ui::ListItem* folderRow = ui::FindItemRow(bookListPosition, folder->Item.get())) {
-          bookListPosition.SetSelected(*folderRow, true);
-          bookListPosition.MakeVisible(*folderRow);
-        }
+    // Recipes only: the children of the top-level folders.
+    for (PNode recipe : MarkedNodes(*book, 1)) {
+      const PNode folder = recipe->Parent;
+      if (folder == nullptr || folder->Parent != book->GetRoot()) continue;
+      ui::ListItem* row = ui::FindItemRow(bookList, recipe->Item.get());
+      if (row == nullptr) continue;
+      bookList.SetSelected(*row, true);
+      bookList.MakeVisible(*row);
+      last = row;
+      if (ui::ListItem* folderRow = ui::FindItemRow(bookListPosition, folder->Item.get())) {
+        bookListPosition.SetSelected(*folderRow, true);
+        bookListPosition.MakeVisible(*folderRow);
       }
     }
   }

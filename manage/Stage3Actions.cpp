@@ -164,9 +164,9 @@ void TManageForm::SLOBookShowClick() {
   auto onSelect = std::move(SLOBookList.OnSelectItem);
   SLOBookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
-  for (PNode n = pantry != nullptr ? pantry->GetNext(pantry->Root) : nullptr; n != nullptr;
-       n = pantry->GetNext(n)) {
-    if (!IsLeaf(*n->Item) || n->Mark != 2) continue;
+  static const std::vector<PNode> kNone;
+  for (PNode n : pantry != nullptr ? MarkedNodes(*pantry, 2) : kNone) {
+    if (!IsLeaf(*n->Item)) continue;
     if (ui::ListItem* row = ui::FindItemRow(SLOBookList, n->Item.get())) {
       SLOBookList.SetSelected(*row, true);
       last = row;
