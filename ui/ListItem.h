@@ -64,6 +64,7 @@ class ListItem {
   int stateIndex_ = -1;
   void* data_ = nullptr;
   bool selected_ = false;
+  int selectedAt_ = -1;  // its place in the list's selectedRows_
 };
 
 }  // namespace ui

@@ -58,7 +58,7 @@ void ListView::Remove(ListItem& row) {
   if (focusedRow_ == &row) SetFocusedRow(nullptr);
   if (lastMadeVisible_ == &row) lastMadeVisible_ = nullptr;
   Rebind(row, nullptr);
-  if (row.selected_) --selectedCount_;
+  if (row.selected_) Unlist(row);
   held_.erase(&row);
   size_t index = size_t(row.index_);
   rows_.erase(rows_.begin() + long(index));
@@ -73,7 +73,7 @@ void ListView::Clear() {
   if (rows_.empty()) return;
   held_.clear();
   byData_.clear();
-  selectedCount_ = 0;
+  selectedRows_.clear();
   rows_.clear();
   inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
@@ -140,8 +140,21 @@ void ListView::EndUpdate() {
 
 // ---- selection
 
+// The selected rows are kept apart, so that the questions handlers ask at
+// every selection change cost what is selected, not the length of the list.
+// When much is selected, a scan in row order is the cheaper answer.
+bool ListView::FewSelected() const {
+  return selectedRows_.size() * 16 <= rows_.size();
+}
+
 ListItem* ListView::Selected() const {
-  if (selectedCount_ == 0) return nullptr;
+  if (selectedRows_.empty()) return nullptr;
+  if (FewSelected()) {
+    ListItem* first = selectedRows_.front();
+    for (ListItem* row : selectedRows_)
+      if (row->index_ < first->index_) first = row;
+    return first;
+  }
   for (const auto& row : rows_) {
     if (row->selected_) return row.get();
   }
@@ -149,22 +162,41 @@ ListItem* ListView::Selected() const {
 }
 
 int ListView::SelectedCount() const {
-  return selectedCount_;
+  return int(selectedRows_.size());
 }
 
 std::vector<ListItem*> ListView::SelectedRows() const {
   std::vector<ListItem*> selected;
-  if (selectedCount_ == 0) return selected;
+  if (selectedRows_.empty()) return selected;
+  if (FewSelected()) {
+    selected = selectedRows_;
+    std::sort(selected.begin(), selected.end(),
+              [](const ListItem* a, const ListItem* b) { return a->index_ < b->index_; });
+    return selected;
+  }
   for (const auto& row : rows_) {
     if (row->selected_) selected.push_back(row.get());
   }
   return selected;
 }
 
+void ListView::Unlist(ListItem& row) {
+  ListItem* last = selectedRows_.back();
+  selectedRows_[size_t(row.selectedAt_)] = last;
+  last->selectedAt_ = row.selectedAt_;
+  selectedRows_.pop_back();
+  row.selectedAt_ = -1;
+}
+
 void ListView::ChangeSelection(ListItem& row, bool selected) {
   if (row.selected_ == selected) return;
   row.selected_ = selected;
-  selectedCount_ += selected ? 1 : -1;
+  if (selected) {
+    row.selectedAt_ = int(selectedRows_.size());
+    selectedRows_.push_back(&row);
+  } else {
+    Unlist(row);
+  }
   RowNotify(Property::Selection, row.index_);
   if (OnSelectItem) OnSelectItem(*this, row, selected);
 }

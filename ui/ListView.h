@@ -162,6 +162,9 @@ class ListView : public Control {
   // Sets one row's flag and raises its event.
   void ChangeSelection(ListItem& row, bool selected);
   void DeselectAllBut(const ListItem* keep);
+  // Takes a row that loses its selection (or goes) out of selectedRows_.
+  void Unlist(ListItem& row);
+  bool FewSelected() const;
   // Whether the row is still one of this list's (handlers may remove rows).
   bool Holds(const ListItem* row) const { return held_.count(row) != 0; }
   // Binds a row to other data, keeping byData_ in step.
@@ -178,10 +181,10 @@ class ListView : public Control {
   std::vector<std::unique_ptr<ListItem>> rows_;
   // Look-ups that would otherwise walk every row, which handlers do once per
   // selection change: the rows' addresses, the rows bound to each non-null
-  // data pointer, and how many rows are selected.
+  // data pointer, and the selected rows.
   std::unordered_set<const ListItem*> held_;
   std::unordered_multimap<const void*, ListItem*> byData_;
-  int selectedCount_ = 0;
+  std::vector<ListItem*> selectedRows_;  // in no order; ListItem::selectedAt_
   bool showHeaders_ = true;
   std::string imagesId_;
   std::string stateImagesId_;
