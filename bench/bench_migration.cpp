@@ -1,220 +1,46 @@
 // The whole automatic migration (version check, pantry, cookbook, recipe
 // verification, automatic resolution and the stage-3 save) on generated data
-// of the shipped size and of ten times that size. Prints the 10x/1x ratio of
-// the two times measured in the same run.
+// of the shipped size, ten and a hundred times that size, in the shapes of
+// MigrationShapes.h. The baseline, measured in the same run, reads and parses
+// the same input files from disk as `zuvo-data check` does. At the end the
+// ratios are printed: each size against the one ten times smaller, and the
+// migration against reading its input.
+//
+// With --peak-memory the program instead measures, for every shape at 100x,
+// the peak resident memory of a child process that reads the input files and
+// runs the migration, against the size of those files.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
-#include <random>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/Cp1250.h"
+#include "MigrationShapes.h"
+#include "data/ResourceReader.h"
 #include "data/ResourceState.h"
 #include "tree/UnattendedMigration.h"
 
 namespace {
 
-const char* const kBases[] = {
-    "Mleko",      "Ser",        "Jogurt",   "Kefir",       "Masło",   "Śmietana",   "Jaja",
-    "Chleb",      "Bułka",      "Mąka",     "Kasza",       "Ryż",     "Makaron",    "Ziemniaki",
-    "Marchew",    "Pietruszka", "Seler",    "Cebula",      "Czosnek", "Kapusta",    "Pomidory",
-    "Ogórki",     "Papryka",    "Jabłka",   "Gruszki",     "Śliwki",  "Wiśnie",     "Truskawki",
-    "Banany",     "Pomarańcze", "Cytryny",  "Sok",         "Dżem",    "Miód",       "Cukier",
-    "Olej",       "Oliwa",      "Wołowina", "Wieprzowina", "Kurczak", "Indyk",      "Szynka",
-    "Kiełbasa",   "Pstrąg",     "Łosoś",    "Dorsz",       "Śledź",   "Groszek",    "Fasola",
-    "Soczewica",  "Brokuły",    "Kalafior", "Szpinak",     "Sałata",  "Rzodkiewka", "Buraki",
-    "Dynia",      "Cukinia",    "Bakłażan", "Pieczarki",   "Orzechy", "Migdały",    "Rodzynki",
-    "Herbatniki", "Płatki",     "Kakao",    "Czekolada",   "Budyń",   "Kisiel",     "Galaretka",
-};
-const char* const kModifiers[] = {
-    "pełnotłuste",    "chude",     "2% tłuszczu",     "3,2%",          "gotowane",
-    "surowe",         "mrożone",   "suszone",         "wędzony",       "pszenna",
-    "żytnia",         "typ 650",   "razowy",          "biały",         "żółty",
-    "naturalny",      "owocowy",   "bez cukru",       "niskobiałkowy", "PKU",
-    "z puszki",       "w zalewie", "konserwowe",      "świeże",        "młode",
-    "późne",          "duszone",   "pieczone",        "smażone",       "instant",
-    "pełnoziarnisty", "light",     "ekologiczne",     "domowe",        "tarte",
-    "(bez skórki)",   "z wody",    "w sosie własnym", "odtłuszczone",  "UHT",
-    "1,5%",           "0,5%",
-};
+namespace fs = std::filesystem;
+using shapes::Scenario;
+using shapes::Shape;
 
-class Names {
- public:
-  explicit Names(unsigned seed) : rng_(seed) {}
-  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  // A fresh name no earlier call gave, in Windows-1250.
-  std::string Unique() {
-    for (;;) {
-      std::string name = kBases[Pick(0, std::size(kBases) - 1)];
-      const int modifiers = Pick(0, 3);
-      for (int i = 0; i < modifiers; ++i)
-        name +=
-            std::string(Pick(0, 2) ? " " : ", ") + kModifiers[Pick(0, std::size(kModifiers) - 1)];
-      if (used_.insert(name).second) return cp1250::FromUtf8(name).value();
-    }
-  }
-  double Value(double max) { return Pick(0, static_cast<int>(max * 100)) / 100.0; }
+constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
+                             Shape::SharedNames};
+constexpr int kScales[] = {1, 10, 100};
 
- private:
-  std::mt19937 rng_;
-  std::set<std::string> used_;
-};
-
-ItemPtr Food(Names& names, const std::string& name, TItemKind kind) {
-  ItemPtr item = NewItem(name, kind);
-  item->Amount = 100;
-  item->Carbohydrates = names.Value(80);
-  item->Protein = names.Value(30);
-  item->Fat = names.Value(40);
-  item->Phe = names.Value(1500);
-  item->Tyrosine = names.Value(1000);
-  item->TyrosineExact = names.Pick(0, 4) != 0;
-  item->Fibre = names.Value(10);
-  item->Energy = names.Value(900);
-  return item;
-}
-
-ItemPtr Group(const std::string& name, TItemKind kind, double amount) {
-  ItemPtr item = NewItem(name, kind);
-  item->Amount = amount;
-  return item;
-}
-
-// A copy made node by node in tree order, as a loader makes a tree.
-std::unique_ptr<TTreeAO> Clone(const TTreeAO& from) {
-  auto to = std::make_unique<TTreeAO>(std::make_unique<ItemData>(*from.Root->Item));
-  to->Version = from.Version;
-  PNode twin = to->Root;  // the copy of the node last visited
-  PNode prev = from.Root;
-  for (PNode n = from.Root->FirstChild; n; n = from.GetNext(n)) {
-    // Climb in the copy as far as the walk climbed from prev to n's parent.
-    PNode parent = twin;
-    for (PNode p = prev; p != n->Parent; p = p->Parent)
-      parent = parent->Parent;
-    twin = to->AddChild(parent, *n->Item);
-    twin->Mark = n->Mark;
-    prev = n;
-  }
-  return to;
-}
-
-// The trees of one installation over an earlier one, scaled by `scale`.
-struct Scenario {
-  std::unique_ptr<TTreeAO> newPantry, oldPantry, newBook, oldBook, kuchnia, jadalnia;
-
-  explicit Scenario(int scale) {
-    Names names(7);
-    newPantry = MakePantryTree();
-    oldPantry = MakePantryTree();
-    newBook = MakeTree();
-    oldBook = MakeTree();
-    kuchnia = MakeTree();
-    jadalnia = MakeTree();
-    for (TTreeAO* t : {newPantry.get(), oldPantry.get(), newBook.get(), oldBook.get(),
-                       kuchnia.get(), jadalnia.get()})
-      t->SetVersion(kWrittenHeader);
-
-    // The new pantry: ~1,060 ingredients in 11 categories and 40 labels.
-    std::vector<PNode> newItems, oldItems;
-    for (int c = 0; c < 11 * scale; ++c) {
-      PNode cat = newPantry->AddChildOwned(newPantry->GetSkladniki(),
-                                           Group("Kategoria " + std::to_string(c), ikGroup, 0));
-      for (int i = 0; i < 96; ++i)
-        newItems.push_back(
-            newPantry->AddChildOwned(cat, Food(names, names.Unique(), ikIngredient)));
-    }
-    PNode labels =
-        newPantry->AddChildOwned(newPantry->GetEtykiety(), Group("Produkty", ikGroup, 0));
-    for (int i = 0; i < 40 * scale; ++i)
-      newPantry->AddChildOwned(labels, Food(names, names.Unique(), ikLabel));
-
-    // The found pantry: older versions of most new items (some with other
-    // values, some spelled in capitals, some under an older name with the
-    // same values), the user's own ingredients, stocks and labels.
-    PNode oldCat = nullptr;
-    for (size_t k = 0; k < newItems.size(); ++k) {
-      if (k % 100 == 0)
-        oldCat = oldPantry->AddChildOwned(oldPantry->GetSkladniki(),
-                                          Group("Dział " + std::to_string(k / 100), ikGroup, 0));
-      const ItemData& s = *newItems[k]->Item;
-      const int roll = names.Pick(0, 99);
-      if (roll < 6) continue;  // new in this release
-      ItemPtr old = std::make_unique<ItemData>(s);
-      if (roll < 36) old->Phe += 10;  // values revised
-      if (roll >= 36 && roll < 41) old->Name = cp1250::UpperCase(s.Name);
-      if (roll >= 41 && roll < 46) old->Name = names.Unique();  // renamed since
-      oldItems.push_back(oldPantry->AddChildOwned(oldCat, std::move(old)));
-    }
-    PNode own = oldPantry->AddChildOwned(oldPantry->GetSkladniki(), Group("Moje", ikGroup, 0));
-    for (int i = 0; i < 150 * scale; ++i)
-      oldItems.push_back(oldPantry->AddChildOwned(own, Food(names, names.Unique(), ikIngredient)));
-    for (int c = 0; c < 5 * scale; ++c) {
-      PNode cat = oldPantry->AddChildOwned(oldPantry->GetZapasy(),
-                                           Group("Spiżarka " + std::to_string(c), ikGroup, 0));
-      for (int i = 0; i < 10; ++i)
-        oldItems.push_back(oldPantry->AddChildOwned(cat, Food(names, names.Unique(), ikStock)));
-    }
-    PNode oldLabels =
-        oldPantry->AddChildOwned(oldPantry->GetEtykiety(), Group("Produkty", ikGroup, 0));
-    for (int i = 0; i < 10 * scale; ++i)
-      oldPantry->AddChildOwned(oldLabels, Food(names, names.Unique(), ikLabel));
-
-    // The user's cookbook: 300 recipes, 1,000 lines, copies of found items.
-    auto line = [&](const std::vector<PNode>& from) {
-      ItemData item = *from[names.Pick(0, static_cast<int>(from.size()) - 1)]->Item;
-      item.Amount = names.Pick(1, 40) * 10;
-      return item;
-    };
-    std::vector<std::string> recipeNames;
-    for (int f = 0; f < 20 * scale; ++f) {
-      PNode folder =
-          oldBook->AddChildOwned(oldBook->Root, Group("Folder " + std::to_string(f), ikFolder, 0));
-      for (int r = 0; r < 15; ++r) {
-        recipeNames.push_back(names.Unique());
-        PNode recipe = oldBook->AddChildOwned(folder, Group(recipeNames.back(), ikGroup, 400));
-        for (int l = 0; l < 3; ++l)
-          oldBook->AddChild(recipe, line(oldItems));
-        if (r % 3 == 0) oldBook->AddChild(recipe, line(oldItems));
-      }
-    }
-    // The new cookbook: 100 recipes; a third the user has, a tenth clash.
-    for (int f = 0; f < 10 * scale; ++f) {
-      PNode folder = newBook->AddChildOwned(newBook->Root,
-                                            Group("Folder " + std::to_string(f * 2), ikFolder, 0));
-      for (int r = 0; r < 10; ++r) {
-        const int roll = names.Pick(0, 9);
-        std::string name =
-            roll < 4 ? recipeNames[names.Pick(0, static_cast<int>(recipeNames.size()) - 1)]
-                     : names.Unique();
-        PNode recipe = newBook->AddChildOwned(folder, Group(name, ikGroup, roll == 3 ? 350 : 400));
-        for (int l = 0; l < 4; ++l)
-          newBook->AddChild(recipe, line(newItems));
-      }
-    }
-    for (int i = 0; i < 50 * scale; ++i) {
-      kuchnia->AddChild(kuchnia->Root, line(oldItems));
-      jadalnia->AddChild(jadalnia->Root, line(oldItems));
-    }
-  }
-
-  void Load(ResourceState& state) const {
-    state.NewPantry = Clone(*newPantry);
-    state.OldPantry = Clone(*oldPantry);
-    state.NewBook = Clone(*newBook);
-    state.OldBook = Clone(*oldBook);
-    state.KuchniaTree = Clone(*kuchnia);
-    state.JadalniaTree = Clone(*jadalnia);
-    state.MissingTree.reset();
-    for (const char* f : {"Skladniki.dat", "Zapasy.dat", "Etykiety.dat", "Przepisy.dat",
-                          "Kuchnia.dat", "Jadalnia.dat"})
-      state.ReadStatuses[f] = ReadStatus::Whole;
-  }
-};
-
+// Trees are never written here, so every other file operation refuses.
 class NoFiles : public platform::Env {
  public:
   bool FileExists(const platform::Path&) override { return false; }
@@ -238,14 +64,55 @@ class NoFiles : public platform::Env {
   static platform::Status No() { return platform::Status::Error("no files here"); }
 };
 
-void BM_AutomaticMigration(benchmark::State& st) {
-  const Scenario scenario(static_cast<int>(st.range(0)));
+// A scratch folder that goes with the program.
+const fs::path& ScratchFolder() {
+  static const fs::path dir = [] {
+    std::string pattern = (fs::temp_directory_path() / "zuvo-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return fs::path(pattern);
+  }();
+  return dir;
+}
+
+// A data file's place in a folder holding the new and the found data apart.
+fs::path PathOf(const fs::path& folder, const shapes::DataFile& f) {
+  return folder / (f.found ? "found" : "new") / f.name;
+}
+
+void WriteFiles(const Scenario& scenario, const fs::path& folder) {
+  for (const char* side : {"new", "found"})
+    fs::create_directories(folder / side);
+  for (const shapes::DataFile& f : scenario.files()) {
+    std::ofstream out(PathOf(folder, f), std::ios::binary);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+  }
+}
+
+// Each scenario is made once and kept, with its files on disk.
+struct Prepared {
+  std::unique_ptr<Scenario> scenario;
+  fs::path folder;
+};
+
+const Prepared& Get(Shape shape, int scale) {
+  static std::map<std::pair<Shape, int>, Prepared> made;
+  Prepared& p = made[{shape, scale}];
+  if (!p.scenario) {
+    p.scenario = std::make_unique<Scenario>(scale, shape);
+    p.folder = ScratchFolder() / (std::string(shapes::ShapeName(shape)) + std::to_string(scale));
+    WriteFiles(*p.scenario, p.folder);
+  }
+  return p;
+}
+
+void BM_Migration(benchmark::State& st, Shape shape, int scale) {
+  const Scenario& scenario = *Get(shape, scale).scenario;
   NoFiles env;
   MigrationOutcome outcome;
   for (auto _ : st) {
     st.PauseTiming();
     auto state = std::make_unique<ResourceState>(env);
-    scenario.Load(*state);
+    if (!shapes::Load(scenario, *state)) st.SkipWithError("the generated files do not read whole");
     st.ResumeTiming();
     outcome = RunUnattendedMigration(*state, MigrationOptions{});
     benchmark::DoNotOptimize(outcome);
@@ -254,51 +121,40 @@ void BM_AutomaticMigration(benchmark::State& st) {
     st.ResumeTiming();
   }
   st.counters["superseded"] = static_cast<double>(outcome.log.superseded.size());
-  st.counters["dropped"] = static_cast<double>(outcome.log.dropped.size());
-  st.counters["carried"] = static_cast<double>(outcome.log.stocksCarried.size());
   st.counters["movedIn"] = static_cast<double>(outcome.log.recipesMovedIn.size());
   st.counters["missing"] = static_cast<double>(outcome.missing.size());
   st.counters["removed"] = static_cast<double>(outcome.removedRecipes.size());
 }
-// The fastest repetition is the one least disturbed by other work on the
-// machine; noise only ever adds time.
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
-BENCHMARK(BM_AutomaticMigration)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-
-// Baseline: one walk over every node of the same trees, reading each item's
-// name and values. Its 10x/1x ratio shows what the memory of this machine
-// alone does to a tenfold tree.
-void BM_TreeWalk(benchmark::State& st) {
-  const Scenario scenario(static_cast<int>(st.range(0)));
-  NoFiles env;
-  ResourceState state(env);
-  scenario.Load(state);
+// The baseline: every input file read from disk and parsed into a tree, as
+// `zuvo-data check` does; the trees are freed outside the timing.
+void BM_Reading(benchmark::State& st, Shape shape, int scale) {
+  const Prepared& p = Get(shape, scale);
+  platform::Env& env = platform::DefaultEnv();
   for (auto _ : st) {
-    double sum = 0;
-    for (TTreeAO* t : {state.NewPantry.get(), state.OldPantry.get(), state.NewBook.get(),
-                       state.OldBook.get(), state.KuchniaTree.get(), state.JadalniaTree.get()})
-      for (PNode n = t->Root->FirstChild; n; n = t->GetNext(n))
-        sum += n->Item->Protein + n->Item->Phe + static_cast<double>(n->Item->Name.size());
-    benchmark::DoNotOptimize(sum);
+    ResourceState state(env);
+    std::vector<std::unique_ptr<TTreeAO>> trees;
+    for (const shapes::DataFile& f : p.scenario->files()) {
+      trees.push_back(MakeTree());
+      const ReadOutcome outcome = ReadResourceFileOutcome(state, PathOf(p.folder, f), *trees.back(),
+                                                          trees.back()->GetRoot(), nullptr);
+      if (outcome.status != ReadStatus::Whole) st.SkipWithError("a file does not read whole");
+    }
+    st.PauseTiming();
+    trees.clear();
+    st.ResumeTiming();
   }
+  st.counters["MB"] = static_cast<double>(p.scenario->Bytes()) / 1e6;
 }
-BENCHMARK(BM_TreeWalk)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
 
-// Keeps the times of both sizes and prints their ratios at the end. With
-// repetitions, the ratios are those of the medians and of the fastest runs:
-// the larger size runs out of the processor's caches, and on a shared machine
-// its single runs vary more than the ratio does.
+std::string Name(const char* what, Shape shape, int scale) {
+  return std::string(what) + "/" + shapes::ShapeName(shape) + "/" + std::to_string(scale);
+}
+
+// Keeps the times and prints the ratios at the end. With repetitions, the
+// ratios are those of the medians and of the fastest runs: the larger sizes
+// run out of the processor's caches, and on a shared machine single runs vary
+// more than the ratios do.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -316,25 +172,38 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* name : {"BM_AutomaticMigration", "BM_TreeWalk"}) {
-      // Single runs count only when there are no repetitions to sum them up.
-      const bool repeated = Ratio(name, "median", " of the medians");
-      if (repeated)
-        Ratio(name, "min", " of the fastest runs");
-      else
-        Ratio(name, "single", "");
+    const bool repeated = !times_.empty() && times_.begin()->first.second != "single";
+    for (const char* kind : repeated ? std::vector<const char*>{"median", "min"}
+                                     : std::vector<const char*>{"single"}) {
+      std::printf("\nRatios of the %s times (real, CPU):\n",
+                  std::strcmp(kind, "median") == 0 ? "median"
+                  : std::strcmp(kind, "min") == 0  ? "fastest"
+                                                   : "single");
+      for (Shape shape : kShapes) {
+        std::string line;
+        for (int i = 1; i < static_cast<int>(std::size(kScales)); ++i)
+          line +=
+              Ratio(Name("Migration", shape, kScales[i]), Name("Migration", shape, kScales[i - 1]),
+                    kind, std::to_string(kScales[i]) + "x/" + std::to_string(kScales[i - 1]) + "x");
+        for (int scale : kScales)
+          line += Ratio(Name("Migration", shape, scale), Name("Reading", shape, scale), kind,
+                        "migration/reading " + std::to_string(scale) + "x");
+        if (!line.empty()) std::printf("  %-9s%s\n", shapes::ShapeName(shape), line.c_str());
+      }
     }
   }
 
  private:
-  // Prints the ratio of the times of one kind; false if either is missing.
-  bool Ratio(const std::string& name, const std::string& kind, const char* label) const {
-    auto one = times_.find({name + "/1", kind});
-    auto ten = times_.find({name + "/10", kind});
-    if (one == times_.end() || ten == times_.end() || one->second.real <= 0) return false;
-    std::printf("%s 10x/1x ratio%s: %.2f real, %.2f CPU\n", name.c_str(), label,
-                ten->second.real / one->second.real, ten->second.cpu / one->second.cpu);
-    return true;
+  // "  label a, b" for the ratio of the two runs; empty if either is missing.
+  std::string Ratio(const std::string& top, const std::string& bottom, const std::string& kind,
+                    const std::string& label) const {
+    auto a = times_.find({top, kind});
+    auto b = times_.find({bottom, kind});
+    if (a == times_.end() || b == times_.end() || b->second.real <= 0) return "";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "  %s %.2f, %.2f", label.c_str(),
+                  a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+    return buf;
   }
 
   struct Times {
@@ -343,13 +212,120 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::pair<std::string, std::string>, Times> times_;
 };
 
+// ---- Peak memory ----
+
+// In the child: reads the files of folder as the loaders place them and, with
+// migrate, runs the migration.
+int LoadAndMigrate(const fs::path& folder, bool migrate) {
+  ResourceState state(platform::DefaultEnv());
+  for (bool found : {false, true}) {
+    auto& pantry = found ? state.OldPantry : state.NewPantry;
+    pantry = MakePantryTree();
+    const fs::path side = folder / (found ? "found" : "new");
+    struct Section {
+      const char* file;
+      PNode start;
+    };
+    for (const Section& s : {Section{"Skladniki.dat", pantry->GetSkladniki()},
+                             Section{"Etykiety.dat", pantry->GetEtykiety()},
+                             Section{"Zapasy.dat", pantry->GetZapasy()}})
+      if (ReadResourceFile(state, side / s.file, *pantry, s.start, nullptr) < 0) return 2;
+    auto& book = found ? state.OldBook : state.NewBook;
+    book = MakeTree();
+    if (ReadResourceFile(state, side / "Przepisy.dat", *book, book->GetRoot(), nullptr) < 0)
+      return 2;
+  }
+  for (auto [tree, file] : {std::pair{&state.KuchniaTree, "Kuchnia.dat"},
+                            std::pair{&state.JadalniaTree, "Jadalnia.dat"}}) {
+    *tree = MakeTree();
+    if (ReadResourceFile(state, folder / "found" / file, **tree, (*tree)->GetRoot(), nullptr) < 0)
+      return 2;
+  }
+  for (const char* f : {"Skladniki.dat", "Zapasy.dat", "Etykiety.dat", "Przepisy.dat",
+                        "Kuchnia.dat", "Jadalnia.dat"})
+    state.ReadStatuses[f] = ReadStatus::Whole;
+  if (migrate) {
+    const MigrationOutcome outcome = RunUnattendedMigration(state, MigrationOptions{});
+    if (!outcome.compatible) return 3;
+  }
+  return 0;
+}
+
+// The peak resident size in bytes of this program run as a child with args.
+int64_t ChildPeak(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  argv.push_back(self.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+int PeakMemory() {
+  std::printf(
+      "Peak resident memory at 100x (a child process reading the input files, then\n"
+      "migrating), against the size of the input files:\n");
+  for (Shape shape : kShapes) {
+    const fs::path folder = ScratchFolder() / (std::string("peak-") + shapes::ShapeName(shape));
+    int64_t bytes = 0;
+    {
+      const Scenario scenario(100, shape);
+      WriteFiles(scenario, folder);
+      bytes = scenario.Bytes();
+    }
+    const int64_t empty = ChildPeak({"--child-idle"});
+    const int64_t read = ChildPeak({"--child-read=" + folder.string()});
+    const int64_t migrated = ChildPeak({"--child-migrate=" + folder.string()});
+    std::printf(
+        "  %-9s input %.1f MB; peak: idle %.1f MB, reading %.1f MB (%.1fx), "
+        "reading and migrating %.1f MB (%.1fx)\n",
+        shapes::ShapeName(shape), bytes / 1e6, empty / 1e6, read / 1e6,
+        static_cast<double>(read) / bytes, migrated / 1e6, static_cast<double>(migrated) / bytes);
+  }
+  return 0;
+}
+
 }  // namespace
 
-// Without arguments of its own, each benchmark runs nine times with the sizes
-// interleaved at random, so that a slow spell of the machine falls on both.
+// Without arguments of its own, each benchmark runs five times with the sizes
+// interleaved at random, so that a slow spell of the machine falls on all.
 int main(int argc, char** argv) {
+  if (argc == 2) {
+    const std::string arg = argv[1];
+    const std::string read = "--child-read=", migrate = "--child-migrate=";
+    if (arg == "--child-idle") return 0;
+    if (arg.starts_with(read)) return LoadAndMigrate(arg.substr(read.size()), false);
+    if (arg.starts_with(migrate)) return LoadAndMigrate(arg.substr(migrate.size()), true);
+    if (arg == "--peak-memory") {
+      const int result = PeakMemory();
+      fs::remove_all(ScratchFolder());
+      return result;
+    }
+  }
+  for (Shape shape : kShapes)
+    for (int scale : kScales) {
+      benchmark::RegisterBenchmark(Name("Migration", shape, scale).c_str(), BM_Migration, shape,
+                                   scale)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          });
+      benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          });
+    }
   std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=9";
+  char repetitions[] = "--benchmark_repetitions=5";
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   if (argc == 1) {
     args.push_back(repetitions);
@@ -360,5 +336,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(ScratchFolder(), ec);
   return 0;
 }

@@ -62,3 +62,11 @@ uint64_t NameHash(std::string_view name, TItemKind kind) {
 uint64_t RecipeHash(const ItemData& item) {
   return MixValue(NameHash(item.Name, item.Kind), item.Amount);
 }
+
+uint64_t CopyHash(uint64_t valueHash, uint64_t nameHash) {
+  return Mix(valueHash, nameHash);
+}
+
+uint64_t CopyHash(const ItemData& item) {
+  return CopyHash(ValueHash(item), NameHash(item.Name, item.Kind));
+}

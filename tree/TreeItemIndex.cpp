@@ -1,6 +1,7 @@
 #include "tree/TreeItemIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "data/Cp1250.h"
@@ -8,78 +9,160 @@
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
 
+// Why the exactness flags of the composites can be kept without counting:
+// after the first full recomputation, a composite the recomputation reaches
+// keeps a flag only while every child has it at every recomputation (an
+// Amount of 0 sets all three again each time). So a composite loses a flag
+// for good the first time a child is inexact, and nothing else ever changes
+// it; a part that turns inexact only has to tell the composites above it, once
+// per flag.
+
 namespace {
 
-void Flags(const ItemData& item, bool (&out)[3]) {
-  out[0] = item.FibreExact;
-  out[1] = item.CholesterolExact;
-  out[2] = item.TyrosineExact;
+bool& FlagOf(ItemData& item, int k) {
+  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
+}
+
+bool FlagOf(const ItemData& item, int k) {
+  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
 
 }  // namespace
 
-TreeItemIndex::TreeItemIndex(TTreeAO& tree) : tree_(tree) {
+TreeItemIndex::TreeItemIndex(TTreeAO& tree, bool deferParts) : tree_(tree), defer_(deferParts) {
   if (!tree.Root) return;
-  for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
+  for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
     order_.push_back(n);
+    isPart_.push_back(!IsComposite(*n->Item));
+  }
 }
 
 TreeItemIndex::~TreeItemIndex() {
   Flush();
 }
 
+uint32_t TreeItemIndex::ClassOf(uint32_t p) const {
+  while (link_[p] != p) {
+    link_[p] = link_[link_[p]];
+    p = link_[p];
+  }
+  return p;
+}
+
+const ItemData& TreeItemIndex::DataOf(uint32_t p) const {
+  if (!classesBuilt_ || !isPart_[p]) return *order_[p]->Item;
+  return *order_[classes_[ClassOf(p)].rep]->Item;
+}
+
+void TreeItemIndex::Materialize(uint32_t p) const {
+  if (!defer_ || !classesBuilt_ || !isPart_[p]) return;
+  const Class& c = classes_[ClassOf(p)];
+  if (c.dirty && p != c.rep) TakeItemData(*order_[p]->Item, *order_[c.rep]->Item);
+}
+
 void TreeItemIndex::EnsureValues() {
   if (valuesBuilt_) return;
   valuesBuilt_ = true;
   for (uint32_t p = 0; p < order_.size(); ++p)
-    if (!IsComposite(*order_[p]->Item)) byValues_.AddBulk(ValueHash(*order_[p]->Item), p);
+    if (isPart_[p]) byValues_.AddBulk(ValueHash(DataOf(p)), p);
   byValues_.Seal();
 }
 
 void TreeItemIndex::EnsureNames() const {
   if (namesBuilt_) return;
   namesBuilt_ = true;
-  for (uint32_t p = 0; p < order_.size(); ++p)
-    byName_.AddBulk(NameHash(order_[p]->Item->Name, order_[p]->Item->Kind), p);
+  for (uint32_t p = 0; p < order_.size(); ++p) {
+    const ItemData& item = DataOf(p);
+    byName_.AddBulk(NameHash(item.Name, item.Kind), p);
+  }
   byName_.Seal();
 }
 
-void TreeItemIndex::BuildParents() {
-  const auto root = static_cast<uint32_t>(order_.size());
-  parent_.resize(order_.size());
+void TreeItemIndex::EnsureCopies() {
+  if (copiesBuilt_) return;
+  copiesBuilt_ = true;
+  // Made before any class changes: a position stands for its own class.
+  for (uint32_t p = 0; p < order_.size(); ++p)
+    if (isPart_[p]) byCopy_.AddBulk(CopyHash(DataOf(p)), p);
+  byCopy_.Seal();
+}
+
+void TreeItemIndex::EnsureClasses() {
+  if (classesBuilt_) return;
+  classesBuilt_ = true;
+  const auto n = static_cast<uint32_t>(order_.size());
+  link_.resize(n);
+  classes_.assign(n, Class{});
+  nextMember_.assign(n, kNone);
+  for (auto& next : pendingNext_)
+    next.assign(n, kNone);
+  for (uint32_t p = 0; p < n; ++p) {
+    link_[p] = p;
+    Class& c = classes_[p];
+    c.head = c.tail = c.minPos = c.rep = p;
+    c.pendingHead.fill(p);
+    c.pendingTail.fill(p);
+  }
+  seenRun_.assign(n, 0);
+  run_ = 0;
+
   // The nodes on the way from the root to the last one visited; in tree order
   // a node's parent is always among them.
-  std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, root}};
-  for (uint32_t p = 0; p < order_.size(); ++p) {
+  parent_.resize(n);
+  reached_.assign(n, 0);
+  std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, n}};
+  for (uint32_t p = 0; p < n; ++p) {
     while (path.size() > 1 && path.back().first != order_[p]->Parent)
       path.pop_back();
-    parent_[p] = path.back().second;
+    const uint32_t parent = path.back().second;
+    parent_[p] = parent;
+    reached_[p] = !isPart_[p] && (parent == n || reached_[parent]);
     path.emplace_back(order_[p], p);
   }
-  seenRun_.assign(order_.size(), 0);
-  run_ = 0;
 }
 
-void TreeItemIndex::CountInexactParts() {
-  if (parent_.size() != order_.size()) BuildParents();
-  inexact_.assign(order_.size() + 1, {0, 0, 0});
-  for (uint32_t p = 0; p < order_.size(); ++p) {
-    const ItemData& item = *order_[p]->Item;
-    auto& c = inexact_[parent_[p]];
-    c[0] += !item.FibreExact;
-    c[1] += !item.CholesterolExact;
-    c[2] += !item.TyrosineExact;
+template <typename KeyOf, typename Matches>
+uint32_t TreeItemIndex::FirstOf(HashIndex& bulk, SideHeaps& side, uint64_t key, KeyOf keyOf,
+                                Matches matches) const {
+  // A position of the bulk counts while its class still has the key it was
+  // indexed under; one that took the key later is in the side heap.
+  auto liveInBulk = [&](uint32_t p) {
+    if (!classesBuilt_ || !isPart_[p]) return true;
+    const Class& c = classes_[ClassOf(p)];
+    return !c.changed || keyOf(c) == key;
+  };
+  uint32_t best = kNone;
+  bulk.VisitLive(key, liveInBulk, [&](uint32_t p) {
+    if (!matches(DataOf(p))) return false;
+    best = p;
+    return true;
+  });
+  auto it = side.find(key);
+  if (it == side.end()) return best;
+  std::vector<HeapEntry>& heap = it->second;
+  auto liveInSide = [&](const HeapEntry& e) {
+    const Class& c = classes_[e.second];
+    return link_[e.second] == e.second && keyOf(c) == key && c.minPos == e.first;
+  };
+  while (!heap.empty()) {
+    const HeapEntry top = heap.front();
+    if (!liveInSide(top)) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      heap.pop_back();
+      continue;
+    }
+    if (matches(DataOf(top.first))) {
+      best = std::min(best, top.first);
+    } else {
+      // A class under the key that does not match (its values differ where
+      // only exact values count): look at them all.
+      for (const HeapEntry& e : heap)
+        if (liveInSide(e) && matches(DataOf(e.first))) best = std::min(best, e.first);
+    }
+    break;
   }
-}
-
-void TreeItemIndex::AdjustParentCount(uint32_t p, const bool (&before)[3]) {
-  bool after[3];
-  Flags(*order_[p]->Item, after);
-  auto& c = inexact_[parent_[p]];
-  for (int k = 0; k < 3; ++k) {
-    if (before[k] && !after[k]) ++c[k];
-    if (!before[k] && after[k]) --c[k];
-  }
+  if (heap.empty()) side.erase(it);
+  return best;
 }
 
 PNode TreeItemIndex::FindEqual(const ItemData& item) {
@@ -88,130 +171,191 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
     return ::FindEqual(tree_, item);
   }
   EnsureValues();
-  PNode found = nullptr;
-  byValues_.Visit(ValueHash(item), [&](uint32_t p) {
-    if (!ItemsMatch(*order_[p]->Item, item)) return false;
-    found = order_[p];
-    return true;
-  });
-  return found;
+  const uint32_t p = FirstOf(
+      byValues_, sideValues_, ValueHash(item), [](const Class& c) { return c.valueKey; },
+      [&](const ItemData& d) { return ItemsMatch(d, item); });
+  if (p == kNone) return nullptr;
+  Materialize(p);
+  return order_[p];
 }
 
 PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const {
   EnsureNames();
-  PNode found = nullptr;
-  byName_.Visit(NameHash(name, kind), [&](uint32_t p) {
-    const ItemData& item = *order_[p]->Item;
-    if (item.Kind != kind || !cp1250::NamesEqual(item.Name, name)) return false;
-    found = order_[p];
-    return true;
-  });
-  return found;
+  const uint32_t p = FirstOf(
+      byName_, sideNames_, NameHash(name, kind), [](const Class& c) { return c.nameKey; },
+      [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
+  if (p == kNone) return nullptr;
+  Materialize(p);
+  return order_[p];
+}
+
+void TreeItemIndex::Reset() {
+  for (uint32_t p = 0; p < order_.size(); ++p)  // a replacement may have changed kinds
+    isPart_[p] = !IsComposite(*order_[p]->Item);
+  byValues_.Clear();
+  byName_.Clear();
+  byCopy_.Clear();
+  sideValues_.clear();
+  sideNames_.clear();
+  sideCopies_.clear();
+  valuesBuilt_ = namesBuilt_ = copiesBuilt_ = classesBuilt_ = false;
+  dirtyClasses_.clear();
 }
 
 bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem) {
   Flush();
   if (!::ReplaceItem(tree_, oldItem, newItem)) return false;
   recomputedOnce_ = true;
-  byValues_.Clear();
-  byName_.Clear();
-  valuesBuilt_ = namesBuilt_ = false;
-  CountInexactParts();
+  Reset();
   return true;
+}
+
+void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
+  Class& a = classes_[into];
+  const Class& b = classes_[from];
+  link_[from] = into;
+  a.size += b.size;
+  nextMember_[a.tail] = b.head;
+  a.tail = b.tail;
+  for (int k = 0; k < 3; ++k) {
+    if (b.pendingHead[k] == kNone) continue;
+    if (a.pendingHead[k] == kNone)
+      a.pendingHead[k] = b.pendingHead[k];
+    else
+      pendingNext_[k][a.pendingTail[k]] = b.pendingHead[k];
+    a.pendingTail[k] = b.pendingTail[k];
+  }
+  a.minPos = std::min(a.minPos, b.minPos);
+  if (b.dirty && !a.dirty) {
+    a.dirty = true;
+    dirtyClasses_.push_back(into);
+  }
+}
+
+void TreeItemIndex::PropagateInexact(uint32_t p, int k) {
+  const auto root = static_cast<uint32_t>(order_.size());
+  for (uint32_t pos = parent_[p];; pos = parent_[pos]) {
+    if (pos != root && !reached_[pos]) return;
+    ItemData& item = *(pos == root ? tree_.Root : order_[pos])->Item;
+    if (item.Amount == 0) return;  // it has all three flags after every recomputation
+    bool& flag = FlagOf(item, k);
+    if (!flag) return;  // and so has every composite above that counts
+    flag = false;
+    if (pos == root) return;
+  }
 }
 
 bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem) {
   // Replacing a composite, or by one, changes the shape of what is indexed.
   if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
-  EnsureValues();
+  EnsureCopies();
+  EnsureClasses();
   // Nothing changes while the copies are sought, so oldItem is read as it is;
   // most searches find none, and then nothing is copied.
-  std::vector<uint32_t>& changed = changed_;
-  changed.clear();
-  byValues_.Visit(ValueHash(oldItem), [&](uint32_t p) {
-    if (IsCopyOf(*order_[p]->Item, oldItem) && (changed.empty() || changed.back() != p))
-      changed.push_back(p);
-    return false;
-  });
-  if (changed.empty()) return false;
-  const ItemData after = newItem;  // may be an item of this tree, about to change
-
-  for (uint32_t p : changed) {
-    PNode node = order_[p];
-    bool flags[3];
-    Flags(*node->Item, flags);
-    const uint64_t oldNameKey = NameHash(node->Item->Name, node->Item->Kind);
-    TakeItemData(*node->Item, after);
-    byValues_.Add(ValueHash(*node->Item), p);
-    const uint64_t nameKey = NameHash(node->Item->Name, node->Item->Kind);
-    if (namesBuilt_ && nameKey != oldNameKey) byName_.Add(nameKey, p);
-    if (recomputedOnce_) AdjustParentCount(p, flags);
-  }
-
-  if (!recomputedOnce_) {
-    RecomputeTotals(tree_.Root);
-    recomputedOnce_ = true;
-    CountInexactParts();
-  } else {
-    PropagateFlags(changed);
-    valuesPending_ = true;
-  }
-  return true;
-}
-
-void TreeItemIndex::PropagateFlags(const std::vector<uint32_t>& changed) {
-  const PNode root = tree_.Root;
-  // A full recomputation reaches a composite only through composite parents
-  // from the root; every other composite would compute what it holds.
+  const uint64_t key = CopyHash(oldItem);
   if (++run_ == 0) {  // the run numbers wrapped: forget every mark
     std::fill(seenRun_.begin(), seenRun_.end(), 0);
     run_ = 1;
   }
-  std::vector<uint32_t>& todo = todo_;
-  std::vector<uint32_t>& chain = chain_;
-  todo.clear();
-  bool rootReached = false;
-  for (uint32_t p : changed) {
-    chain.clear();
-    bool reached = true;
-    for (uint32_t pos = parent_[p]; pos != order_.size(); pos = parent_[pos]) {
-      if (seenRun_[pos] == run_) break;
-      if (!IsComposite(*order_[pos]->Item)) {
-        reached = false;
-        break;
+  found_.clear();
+  auto take = [&](uint32_t c) {
+    if (seenRun_[c] == run_ || !IsCopyOf(*order_[classes_[c].rep]->Item, oldItem)) return;
+    seenRun_[c] = run_;
+    found_.push_back(c);
+  };
+  // A class is indexed under its id while it lives and keeps the key.
+  byCopy_.VisitLive(
+      key,
+      [&](uint32_t c) {
+        return link_[c] == c &&
+               (!classes_[c].changed || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
+      },
+      [&](uint32_t c) {
+        take(c);
+        return false;
+      });
+  if (auto it = sideCopies_.find(key); it != sideCopies_.end()) {
+    std::vector<uint32_t>& list = it->second;
+    for (size_t i = 0; i < list.size();) {
+      const uint32_t c = list[i];
+      if (link_[c] != c || CopyHash(classes_[c].valueKey, classes_[c].nameKey) != key) {
+        list[i] = list.back();
+        list.pop_back();
+        continue;
       }
-      chain.push_back(pos);
+      take(c);
+      ++i;
     }
-    if (!reached) continue;
-    rootReached = true;
-    for (uint32_t pos : chain) {
-      seenRun_[pos] = run_;
-      todo.push_back(pos);
+    if (list.empty()) sideCopies_.erase(it);
+  }
+  if (found_.empty()) return false;
+
+  const ItemData after = newItem;  // may be an item of this tree, about to change
+  const uint64_t oldNameKey = NameHash(oldItem.Name, oldItem.Kind);
+  const uint64_t oldValueKey = ValueHash(oldItem);
+  // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
+  uint32_t into = found_[0];
+  for (uint32_t c : found_)
+    if (classes_[c].size > classes_[into].size) into = c;
+  const uint32_t minBefore = classes_[into].minPos;
+  for (uint32_t c : found_)
+    if (c != into) Merge(into, c);
+  Class& cls = classes_[into];
+
+  if (!defer_ || !recomputedOnce_) {
+    for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
+      TakeItemData(*order_[m]->Item, after);
+    cls.dirty = false;  // a stale entry in dirtyClasses_ is passed over
+  } else {
+    TakeItemData(*order_[cls.rep]->Item, after);
+    if (!cls.dirty) {
+      cls.dirty = true;
+      dirtyClasses_.push_back(into);
     }
   }
-  if (!rootReached) return;
-  // Descendants come later in tree order, so a falling order settles the
-  // parts before the composites that hold them; the root comes last.
-  std::sort(todo.begin(), todo.end(), std::greater<>());
-  todo.push_back(static_cast<uint32_t>(order_.size()));
-  for (uint32_t p : todo) {
-    PNode node = p == order_.size() ? root : order_[p];
-    ItemData& item = *node->Item;
-    bool flags[3];
-    Flags(item, flags);
-    const auto& c = inexact_[p];
-    if (item.Amount == 0) {
-      item.FibreExact = item.CholesterolExact = item.TyrosineExact = true;
-    } else {
-      item.FibreExact = c[0] == 0 && item.FibreExact;
-      item.CholesterolExact = c[1] == 0 && item.CholesterolExact;
-      item.TyrosineExact = c[2] == 0 && item.TyrosineExact;
-    }
-    if (node != root) AdjustParentCount(p, flags);
+
+  cls.changed = true;
+  cls.nameKey = NameHash(after.Name, after.Kind);
+  cls.valueKey = ValueHash(after);
+  const uint64_t copyKey = CopyHash(cls.valueKey, cls.nameKey);
+  if (copyKey != key) sideCopies_[copyKey].push_back(into);
+  const bool moved = cls.minPos != minBefore;
+  auto push = [&](SideHeaps& side, uint64_t newKey, uint64_t oldKey) {
+    if (newKey == oldKey && !moved) return;
+    std::vector<HeapEntry>& heap = side[newKey];
+    heap.emplace_back(cls.minPos, into);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+  };
+  if (namesBuilt_) push(sideNames_, cls.nameKey, oldNameKey);
+  if (valuesBuilt_) push(sideValues_, cls.valueKey, oldValueKey);
+
+  if (!recomputedOnce_) {
+    RecomputeTotals(tree_.Root);
+    recomputedOnce_ = true;
+    return true;
   }
+  for (int k = 0; k < 3; ++k) {
+    if (FlagOf(after, k)) continue;
+    for (uint32_t m = cls.pendingHead[k]; m != kNone; m = pendingNext_[k][m])
+      PropagateInexact(m, k);
+    cls.pendingHead[k] = cls.pendingTail[k] = kNone;
+  }
+  valuesPending_ = true;
+  return true;
 }
 
 void TreeItemIndex::Flush() {
+  if (classesBuilt_) {
+    for (uint32_t c : dirtyClasses_) {
+      Class& cls = classes_[c];
+      if (link_[c] != c || !cls.dirty) continue;  // merged since, or written already
+      const ItemData& data = *order_[cls.rep]->Item;
+      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
+        if (m != cls.rep) TakeItemData(*order_[m]->Item, data);
+      cls.dirty = false;
+    }
+    dirtyClasses_.clear();
+  }
   if (!valuesPending_) return;
   RecomputeValues(tree_.Root);
   valuesPending_ = false;
