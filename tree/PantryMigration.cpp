@@ -154,7 +154,7 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
         // A match that is not exact is taken only on equal values.
-        const BestMatch found = matcher.Find(s->Item->Name, *s->Item);
+        const BestMatch found = matcher.FindTaken(s->Item->Name, *s->Item);
         if (!found.node) continue;
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
