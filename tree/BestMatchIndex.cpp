@@ -119,6 +119,7 @@ void BestMatchIndex::EnsureWords() {
       byPlace_[w][count[o.position]++] = {o.position, o.candidate};
   }
   placesGone_.assign(words_.size(), 0);
+  seen_.assign(candidates_.size(), 0);
   score_.assign(candidates_.size(), 0);
   leftOutStamp_.assign(words_.size(), 0);
   wordStamp_.assign(words_.size(), 0);
@@ -220,40 +221,77 @@ uint32_t BestMatchIndex::FirstLivePlace(uint32_t w) {
 BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf) {
   if (!HasWords(name)) return {};
   if (PNode exact = FindExact(name)) return {exact, true};
-  equal_.clear();
-  byValues_.VisitLive(
-      KindlessValueHash(valuesOf), [&](uint32_t k) { return alive_[k] != 0; },
-      [&](uint32_t k) {
-        if (ValuesEqual(*candidates_[k]->Item, valuesOf)) equal_.push_back(k);
-        return false;
-      });
-  if (equal_.empty()) return {};
+  const uint64_t key = KindlessValueHash(valuesOf);
+  auto alive = [&](uint32_t k) { return alive_[k] != 0; };
+  auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
+  if (!byValues_.VisitLive(key, alive, equal)) return {};
   EnsureWords();
   PrepareSearch(name);
-  // The best of equal values: the highest score, the earliest on a tie.
-  uint32_t best = equal_[0];
-  int64_t bestScore = ScoreOf(best);
-  for (size_t i = 1; i < equal_.size(); ++i)
-    if (const int64_t score = ScoreOf(equal_[i]); score > bestScore) {
+  // The best of equal values: the highest score, the earliest on a tie. The
+  // values are compared only for a name that would take the lead.
+  uint32_t best = kNoHit;
+  int64_t bestScore = 0;
+  byValues_.VisitLive(key, alive, [&](uint32_t k) {
+    const int64_t score = ScoreOf(k);
+    if (score > bestScore && equal(k)) {
       bestScore = score;
-      best = equal_[i];
+      best = k;
     }
-  if (bestScore == 0) return {};  // whatever is best, it is not one of them
-  // A name that beats it, or ties and comes first, makes the best match one
-  // of other values. The strongest hit of every list is looked at first.
-  auto beats = [&](int64_t score, uint32_t k) {
-    return score > bestScore || (score == bestScore && k < best);
+    return false;
+  });
+  // None scores: whatever is best, it is not one of them.
+  if (best == kNoHit || Beaten(bestScore, best)) return {};
+  lastAnswer_ = best;
+  return {candidates_[best], false};
+}
+
+bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
+  auto beats = [&](int64_t s, uint32_t c) { return s > score || (s == score && c < k); };
+  if (++seenStamp_ == 0) {  // wrapped: forget every old stamp
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seenStamp_ = 1;
+  }
+  auto beatenBy = [&](uint32_t c) {
+    if (seen_[c] == seenStamp_ || !alive_[c]) return false;
+    seen_[c] = seenStamp_;
+    return beats(ScoreOf(c), c);
   };
+  // The strongest hit of every list first: most names that win are there.
   for (const HitList& l : lists_) {
     const uint32_t at = FirstLivePlace(l.word);
     if (at == kNoHit) continue;
-    const auto [j, k] = byPlace_[l.word][at];
-    if (beats(terms_[l.search * 4 + static_cast<int>(l.hit)][j], k) || beats(ScoreOf(k), k))
-      return {};
+    const auto [j, c] = byPlace_[l.word][at];
+    if (beats(terms_[l.search * 4 + static_cast<int>(l.hit)][j], c) || beatenBy(c)) return true;
   }
-  const BestMatch found = Rank();
-  if (found.node != candidates_[best]) return {};
-  return found;
+  // A list's bound counts one occurrence of its word: the names that hold a
+  // listed word more than once are scored apart.
+  for (const HitList& l : lists_)
+    for (const Holder& h : repeatedIn_[l.word])
+      if (beatenBy(h.candidate)) return true;
+  // Every other name gains at most a list's bound from each list it is in.
+  // Heaviest lists first: a name in none of the lists from p on, whose bounds
+  // add up to less than the score, cannot beat it, so the names of lists 0
+  // to p-1 are scored, each list only as far as its places could still lift
+  // a name to the score.
+  std::sort(lists_.begin(), lists_.end(),
+            [](const HitList& a, const HitList& b) { return a.bound > b.bound; });
+  longAfter_.assign(lists_.size() + 1, 0);
+  for (size_t i = lists_.size(); i-- > 0;)
+    longAfter_[i] = SaturatingAdd(longAfter_[i + 1], lists_[i].bound);
+  const int64_t all = longAfter_[0];
+  for (size_t i = 0; i < lists_.size() && longAfter_[i] >= score; ++i) {
+    const HitList& l = lists_[i];
+    const int64_t* term = terms_[l.search * 4 + static_cast<int>(l.hit)].data();
+    // What the other lists can add at most (all is never too low).
+    const int64_t others = all == std::numeric_limits<int64_t>::max() ? all : all - l.bound;
+    const auto& places = byPlace_[l.word];
+    for (uint32_t at = FirstLivePlace(l.word); at != kNoHit && at < places.size(); ++at) {
+      const auto [j, c] = places[at];
+      if (SaturatingAdd(term[j], others) < score) break;
+      if (beatenBy(c)) return true;
+    }
+  }
+  return false;
 }
 
 BestMatch BestMatchIndex::FindByWords(std::string_view name) {

@@ -93,6 +93,9 @@ class BestMatchIndex {
   void PrepareSearch(std::string_view name);
   // The best match over the lists of the search prepared.
   BestMatch Rank();
+  // Whether a candidate still in the tree outscores score, or ties with it
+  // and comes before candidate k, in the search prepared.
+  bool Beaten(int64_t score, uint32_t k);
   // The first occurrence of word w, by place in the name and then by
   // candidate, whose candidate is still in the tree; kNoHit when none is.
   uint32_t FirstLivePlace(uint32_t w);
@@ -119,7 +122,8 @@ class BestMatchIndex {
   // candidate; and how many at the front belong to candidates gone.
   std::vector<std::vector<std::pair<uint16_t, uint32_t>>> byPlace_;
   std::vector<uint32_t> placesGone_;
-  std::vector<uint32_t> equal_;  // scratch of FindTaken
+  std::vector<uint32_t> seen_;  // per candidate: the search of Beaten that scored it
+  uint32_t seenStamp_ = 0;
   // Per word: the candidates that hold it more than once. A list's bound
   // counts one occurrence; these are weighed apart when it is left out.
   struct Holder {
