@@ -52,11 +52,31 @@ uint64_t KindlessValueHash(const ItemData& item) {
 }
 
 uint64_t NameHash(std::string_view name, TItemKind kind) {
+  // Eight upper-cased bytes at a time: one multiplication per word instead of
+  // one per byte, for the hundreds of thousands of names a large migration
+  // hashes.
   const unsigned char* upper = UpperTable();
-  uint64_t t = 1469598103934665603ULL;
-  for (char c : name)
-    t = (t ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ULL;
-  return Mix(Mix(0, kind), t);
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  uint64_t h = Mix(kind, n);
+  auto step = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+    h ^= h >> 29;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    for (int b = 0; b < 8; ++b)
+      word |= static_cast<uint64_t>(upper[p[i + b]]) << (8 * b);
+    step(word);
+  }
+  if (i < n) {
+    uint64_t word = 0;
+    for (int b = 0; i + b < n; ++b)
+      word |= static_cast<uint64_t>(upper[p[i + b]]) << (8 * b);
+    step(word);
+  }
+  return Mix(h, 0);
 }
 
 uint64_t RecipeHash(const ItemData& item) {

@@ -1,6 +1,7 @@
 #include "tree/MissingResolution.h"
 
 #include <memory>
+#include <utility>
 
 #include "data/Cp1250.h"
 #include "tree/HashIndex.h"
@@ -8,15 +9,47 @@
 #include "tree/ItemMatching.h"
 #include "tree/TreeItemIndex.h"
 
+namespace {
+
+// For every ingredient entry of MissingTree, in its order, the first
+// ingredient of the new pantry in tree order whose name equals the entry's,
+// or null. One walk over the pantry, looking each name up among the entries:
+// there are far fewer entries than pantry items.
+std::vector<std::pair<PNode, PNode>> PantryIngredientsOf(const ResourceState& state) {
+  std::vector<std::pair<PNode, PNode>> found;  // entry, ingredient
+  HashIndex byName;
+  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next)
+    if (e->Item->Kind == ikIngredient) {
+      byName.AddBulk(NameHash(e->Item->Name, ikIngredient), static_cast<uint32_t>(found.size()));
+      found.emplace_back(e, nullptr);
+    }
+  if (found.empty()) return found;
+  byName.Seal();
+  const TTreeAO& pantry = *state.NewPantry;
+  size_t left = found.size();
+  for (PNode n = pantry.Root->FirstChild; n && left > 0; n = pantry.GetNext(n)) {
+    const ItemData& item = *n->Item;
+    if (item.Kind != ikIngredient) continue;
+    byName.Visit(NameHash(item.Name, ikIngredient), [&](uint32_t k) {
+      auto& [entry, ingredient] = found[k];
+      if (!ingredient && cp1250::NamesEqual(entry->Item->Name, item.Name)) {
+        ingredient = n;
+        --left;
+      }
+      return false;
+    });
+  }
+  return found;
+}
+
+}  // namespace
+
 bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved) {
   if (!state.MissingTree || !state.NewPantry) return false;
-  const TreeItemIndex pantry(*state.NewPantry);
   // The cookbook's copies are written when the index goes, before the return.
   std::unique_ptr<TreeItemIndex> book;
   bool any = false;
-  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next) {
-    if (e->Item->Kind != ikIngredient) continue;
-    PNode n = pantry.FindByNameKind(e->Item->Name, ikIngredient);
+  for (const auto& [e, n] : PantryIngredientsOf(state)) {
     if (!n) continue;
     if (state.OldBook) {
       if (!book) book = std::make_unique<TreeItemIndex>(*state.OldBook, true);

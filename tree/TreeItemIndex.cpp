@@ -60,30 +60,65 @@ void TreeItemIndex::Materialize(uint32_t p) const {
   if (c.dirty && p != c.rep) TakeItemData(*order_[p]->Item, *order_[c.rep]->Item);
 }
 
+// The keys of a node as the lookups are made: those of its class once that
+// has changed, else those of its own item, hashed once for all lookups.
+uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
+  if (classesBuilt_ && isPart_[p]) {
+    const Class& c = classes_[ClassOf(p)];
+    if (c.changed) return c.nameKey;
+  }
+  if (!(keysKnown_[p] & 1)) {
+    const ItemData& item = *order_[p]->Item;
+    nameKeys_[p] = NameHash(item.Name, item.Kind);
+    keysKnown_[p] |= 1;
+  }
+  return nameKeys_[p];
+}
+
+uint64_t TreeItemIndex::ValueKeyOf(uint32_t p) const {
+  if (classesBuilt_ && isPart_[p]) {
+    const Class& c = classes_[ClassOf(p)];
+    if (c.changed) return c.valueKey;
+  }
+  if (!(keysKnown_[p] & 2)) {
+    valueKeys_[p] = ValueHash(*order_[p]->Item);
+    keysKnown_[p] |= 2;
+  }
+  return valueKeys_[p];
+}
+
+void TreeItemIndex::EnsureKeys() const {
+  if (keysKnown_.size() == order_.size()) return;
+  keysKnown_.assign(order_.size(), 0);
+  nameKeys_.resize(order_.size());
+  valueKeys_.resize(order_.size());
+}
+
 void TreeItemIndex::EnsureValues() {
   if (valuesBuilt_) return;
   valuesBuilt_ = true;
+  EnsureKeys();
   for (uint32_t p = 0; p < order_.size(); ++p)
-    if (isPart_[p]) byValues_.AddBulk(ValueHash(DataOf(p)), p);
+    if (isPart_[p]) byValues_.AddBulk(ValueKeyOf(p), p);
   byValues_.Seal();
 }
 
 void TreeItemIndex::EnsureNames() const {
   if (namesBuilt_) return;
   namesBuilt_ = true;
-  for (uint32_t p = 0; p < order_.size(); ++p) {
-    const ItemData& item = DataOf(p);
-    byName_.AddBulk(NameHash(item.Name, item.Kind), p);
-  }
+  EnsureKeys();
+  for (uint32_t p = 0; p < order_.size(); ++p)
+    byName_.AddBulk(NameKeyOf(p), p);
   byName_.Seal();
 }
 
 void TreeItemIndex::EnsureCopies() {
   if (copiesBuilt_) return;
   copiesBuilt_ = true;
+  EnsureKeys();
   // Made before any class changes: a position stands for its own class.
   for (uint32_t p = 0; p < order_.size(); ++p)
-    if (isPart_[p]) byCopy_.AddBulk(CopyHash(DataOf(p)), p);
+    if (isPart_[p]) byCopy_.AddBulk(CopyHash(ValueKeyOf(p), NameKeyOf(p)), p);
   byCopy_.Seal();
 }
 
@@ -200,6 +235,7 @@ void TreeItemIndex::Reset() {
   sideCopies_.clear();
   valuesBuilt_ = namesBuilt_ = copiesBuilt_ = classesBuilt_ = false;
   dirtyClasses_.clear();
+  keysKnown_.clear();
 }
 
 bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem) {
@@ -252,7 +288,9 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
   EnsureClasses();
   // Nothing changes while the copies are sought, so oldItem is read as it is;
   // most searches find none, and then nothing is copied.
-  const uint64_t key = CopyHash(oldItem);
+  const uint64_t oldNameKey = NameHash(oldItem.Name, oldItem.Kind);
+  const uint64_t oldValueKey = ValueHash(oldItem);
+  const uint64_t key = CopyHash(oldValueKey, oldNameKey);
   if (++run_ == 0) {  // the run numbers wrapped: forget every mark
     std::fill(seenRun_.begin(), seenRun_.end(), 0);
     run_ = 1;
@@ -291,8 +329,6 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
   if (found_.empty()) return false;
 
   const ItemData after = newItem;  // may be an item of this tree, about to change
-  const uint64_t oldNameKey = NameHash(oldItem.Name, oldItem.Kind);
-  const uint64_t oldValueKey = ValueHash(oldItem);
   // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
   uint32_t into = found_[0];
   for (uint32_t c : found_)

@@ -80,6 +80,9 @@ class TreeItemIndex {
   void Reset();
 
   uint32_t ClassOf(uint32_t p) const;
+  uint64_t NameKeyOf(uint32_t p) const;
+  uint64_t ValueKeyOf(uint32_t p) const;
+  void EnsureKeys() const;
   const ItemData& DataOf(uint32_t p) const;
   // Writes the data of p's class into p's item.
   void Materialize(uint32_t p) const;
@@ -108,6 +111,10 @@ class TreeItemIndex {
   bool valuesBuilt_ = false;
   mutable bool namesBuilt_ = false;
   bool copiesBuilt_ = false;
+  // Per position: the keys of its item as loaded, hashed when first needed
+  // (bit 1 name, bit 2 values).
+  mutable std::vector<uint8_t> keysKnown_;
+  mutable std::vector<uint64_t> nameKeys_, valueKeys_;
 
   // The classes, made by the first replacement.
   bool classesBuilt_ = false;

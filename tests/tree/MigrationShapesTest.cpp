@@ -483,4 +483,63 @@ TEST(MigrationShapesTest, AgreesWithThePlainPassesOnEveryShape) {
   EXPECT_GT(duplicates, 20);
 }
 
+// Stage 3 after the user added ingredients named like some missing entries
+// (in other letter cases, with values many items share): the automatic
+// resolution and the save agree with the plain ones.
+TEST(MigrationShapesTest, ResolutionAfterAddedIngredientsAgreesWithThePlainPasses) {
+  int resolved = 0;
+  for (Shape shape : {Shape::EqualValues, Shape::EqualNames, Shape::CopiedRecipes})
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+      SCOPED_TRACE("shape " + std::to_string(static_cast<int>(shape)) + " seed " +
+                   std::to_string(seed));
+      testenv::MemEnv env;
+      ResourceState plain(env), fast(env);
+      Maker(shape, seed).Fill(plain);
+      Maker(shape, seed).Fill(fast);
+      // Half the new ingredients gone, so that many lines go missing.
+      for (ResourceState* state : {&plain, &fast}) {
+        std::vector<PNode> ingredients;
+        for (PNode c = state->NewPantry->GetSkladnikiFirst(); c; c = c->Next)
+          for (PNode i = c->FirstChild; i; i = i->Next)
+            ingredients.push_back(i);
+        for (size_t i = 0; i < ingredients.size(); i += 2)
+          state->NewPantry->DeleteNode(ingredients[i]);
+      }
+      bool updated = false;
+      ASSERT_EQ(PlainVerifyRecipes(plain, updated), VerifyRecipes(fast, updated));
+      if (!plain.MissingTree) continue;
+      for (ResourceState* state : {&plain, &fast}) {
+        PNode category = state->NewPantry->GetSkladniki()->FirstChild;
+        int k = 0;
+        for (PNode e = state->MissingTree->Root->FirstChild; e; e = e->Next, ++k) {
+          if (k % 3 == 2) continue;  // some stay missing
+          // Sometimes two of that name: the first in tree order counts.
+          for (int copy = 0; copy <= (k % 4 == 0); ++copy) {
+            ItemPtr item = Maker(shape, seed + k + copy).Item(ikIngredient);
+            item->Name = (k + copy) % 4 ? cp1250::UpperCase(e->Item->Name) : e->Item->Name;
+            state->NewPantry->AddChildOwned(category, std::move(item));
+          }
+        }
+      }
+      std::vector<std::string> want;
+      const bool allWant = PlainAutoResolve(plain, want);
+      std::vector<PNode> got;
+      const bool allGot = AutoResolveSLOBook(fast, &got);
+      EXPECT_EQ(allGot, allWant);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i]->Item->Name, want[i]);
+      std::vector<std::string> removedWant, removedGot;
+      PlainRemoveRecipesOfMissing(plain, removedWant);
+      RemoveRecipesOfMissing(fast, &removedGot);
+      EXPECT_EQ(removedGot, removedWant);
+      EXPECT_EQ(fast.PrzepisyDirty, plain.PrzepisyDirty);
+      ExpectSameTree(plain.OldBook.get(), fast.OldBook.get(), "cookbook");
+      ExpectSameTree(plain.MissingTree.get(), fast.MissingTree.get(), "missing");
+      if (HasFailure()) return;
+      resolved += static_cast<int>(want.size());
+    }
+  EXPECT_GT(resolved, 50);
+}
+
 }  // namespace
