@@ -41,7 +41,8 @@ class HashIndex {
     for (const Entry& e : bulk_)
       spread[fill[Bucket(e.first)]++] = e;
     for (size_t b = 0; b < buckets; ++b)
-      std::sort(spread.begin() + start_[b], spread.begin() + start_[b + 1]);
+      if (start_[b + 1] - start_[b] > 1)
+        std::sort(spread.begin() + start_[b], spread.begin() + start_[b + 1]);
     bulk_ = std::move(spread);
   }
   // Adds after sealing. A value not below the last one added under its key

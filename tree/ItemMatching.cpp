@@ -6,24 +6,6 @@
 #include "data/Cp1250.h"
 #include "tree/RecipeTotals.h"
 
-double Rounded4(double value) {
-  if (std::isnan(value)) return std::numeric_limits<double>::quiet_NaN();
-  const double scaled = value * 10000.0;
-  // Below 2^51, adding and taking away 1.5 * 2^52 leaves the whole number
-  // nearest to scaled, rounded in the current mode as nearbyint rounds it
-  // (halves to even by default), without a call into the maths library: the
-  // value hashes and comparisons of the migration make millions of these.
-  constexpr double kMagic = 6755399441055744.0;  // 1.5 * 2^52
-  if (std::fabs(scaled) < 2251799813685248.0)    // 2^51
-    return (scaled + kMagic) - kMagic + 0.0;
-  return std::nearbyint(scaled) + 0.0;
-}
-
-bool Equal4(double a, double b) {
-  const double ra = Rounded4(a), rb = Rounded4(b);
-  return ra == rb || (std::isnan(ra) && std::isnan(rb));
-}
-
 bool ValuesEqual(const ItemData& a, const ItemData& b) {
   return Equal4(a.Carbohydrates, b.Carbohydrates) && Equal4(a.Protein, b.Protein) &&
          Equal4(a.Fat, b.Fat) &&
