@@ -51,23 +51,28 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  std::unordered_map<std::string, uint32_t> wordIds;
+  // Words by the key of their upper-cased form; the few words whose keys
+  // collide with another's are told apart by their text.
+  std::unordered_map<uint64_t, uint32_t> wordByKey;
+  std::unordered_map<std::string, uint32_t> collided;
   std::vector<std::string_view> views;
-  std::string upper;
   wordStart_.push_back(0);
   for (uint32_t k = 0; k < candidates_.size(); ++k) {
     // A candidate gone has left the tree with its name: it gets no words.
     views.clear();
     if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
     for (size_t j = 0; j < views.size(); ++j) {
-      upper.assign(views[j]);
-      for (char& c : upper)
-        c = static_cast<char>(cp1250::ToUpper(static_cast<unsigned char>(c)));
-      // try_emplace makes no node for a word already known, as most are.
-      auto [it, added] = wordIds.try_emplace(upper, static_cast<uint32_t>(words_.size()));
-      const uint32_t w = it->second;
+      const std::string_view view = views[j];
+      const auto next = static_cast<uint32_t>(words_.size());
+      auto [it, added] = wordByKey.try_emplace(NameHash(view, 0), next);
+      uint32_t w = it->second;
+      if (!added && !cp1250::NamesEqual(words_[w], view)) {
+        const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
+        w = other->second;
+        added = fresh;
+      }
       if (added) {
-        words_.push_back(upper);
+        words_.push_back(cp1250::UpperCase(view));
         occurrences_.emplace_back();
         firstPosition_.push_back(static_cast<uint32_t>(j));
         repeatedIn_.emplace_back();
