@@ -31,15 +31,15 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
-  if (tree.Root) {
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
-      const ItemData& item = *node->Item;
-      if (!IsMatchCandidate(item.Kind)) continue;
-      const auto k = static_cast<uint32_t>(candidates_.size());
-      candidates_.push_back(node);
-      byName_.AddBulk(NameHash(item.Name, 0), k);
-      byValues_.AddBulk(KindlessValueHash(item), k);
-    }
+  if (tree.Root)
+    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node))
+      if (IsMatchCandidate(node->Item->Kind)) candidates_.push_back(node);
+  byName_.Reserve(candidates_.size());
+  byValues_.Reserve(candidates_.size());
+  for (uint32_t k = 0; k < candidates_.size(); ++k) {
+    const ItemData& item = *candidates_[k]->Item;
+    byName_.AddBulk(NameHash(item.Name, 0), k);
+    byValues_.AddBulk(KindlessValueHash(item), k);
   }
   alive_.assign(candidates_.size(), 1);
   byName_.Seal();

@@ -24,6 +24,8 @@
 
 class HashIndex {
  public:
+  // Room for n entries of the bulk, for a caller that knows how many come.
+  void Reserve(size_t n) { bulk_.reserve(n); }
   void AddBulk(uint64_t key, uint32_t value) { bulk_.emplace_back(key, value); }
   // Sorts the bulk into buckets; call once, after the last AddBulk.
   void Seal() {

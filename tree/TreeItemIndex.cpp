@@ -98,6 +98,7 @@ void TreeItemIndex::EnsureValues() {
   if (valuesBuilt_) return;
   valuesBuilt_ = true;
   EnsureKeys();
+  byValues_.Reserve(order_.size());
   for (uint32_t p = 0; p < order_.size(); ++p)
     if (isPart_[p]) byValues_.AddBulk(ValueKeyOf(p), p);
   byValues_.Seal();
@@ -107,6 +108,7 @@ void TreeItemIndex::EnsureNames() const {
   if (namesBuilt_) return;
   namesBuilt_ = true;
   EnsureKeys();
+  byName_.Reserve(order_.size());
   for (uint32_t p = 0; p < order_.size(); ++p)
     byName_.AddBulk(NameKeyOf(p), p);
   byName_.Seal();
@@ -117,6 +119,7 @@ void TreeItemIndex::EnsureCopies() {
   copiesBuilt_ = true;
   EnsureKeys();
   // Made before any class changes: a position stands for its own class.
+  byCopy_.Reserve(order_.size());
   for (uint32_t p = 0; p < order_.size(); ++p)
     if (isPart_[p]) byCopy_.AddBulk(CopyHash(ValueKeyOf(p), NameKeyOf(p)), p);
   byCopy_.Seal();
