@@ -10,9 +10,6 @@
 // the peak resident memory of a child process that reads the input files and
 // runs the migration, against the size of those files.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,22 +248,26 @@ int LoadAndMigrate(const fs::path& folder, bool migrate) {
   return 0;
 }
 
-// The peak resident size in bytes of this program run as a child with args.
-int64_t ChildPeak(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  argv.push_back(self.data());
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+// The peak resident size of this process so far, in bytes. VmHWM counts the
+// process image it runs now, where the rusage of a child also holds the peak
+// of the parent it was spawned from.
+int64_t OwnPeak() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+// The peak resident size in bytes of this program run as a child with arg,
+// as the child reports it.
+int64_t ChildPeak(const std::string& arg) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  FILE* child = popen(("'" + self + "' " + arg).c_str(), "r");
+  if (!child) return -1;
+  long long peak = -1;
+  if (std::fscanf(child, "peak %lld", &peak) != 1) peak = -1;
+  return pclose(child) == 0 ? peak : -1;
 }
 
 int PeakMemory() {
@@ -281,9 +282,9 @@ int PeakMemory() {
       WriteFiles(scenario, folder);
       bytes = scenario.Bytes();
     }
-    const int64_t empty = ChildPeak({"--child-idle"});
-    const int64_t read = ChildPeak({"--child-read=" + folder.string()});
-    const int64_t migrated = ChildPeak({"--child-migrate=" + folder.string()});
+    const int64_t empty = ChildPeak("--child-idle");
+    const int64_t read = ChildPeak("--child-read=" + folder.string());
+    const int64_t migrated = ChildPeak("--child-migrate=" + folder.string());
     std::printf(
         "  %-9s input %.1f MB; peak: idle %.1f MB, reading %.1f MB (%.1fx), "
         "reading and migrating %.1f MB (%.1fx)\n",
@@ -301,9 +302,15 @@ int main(int argc, char** argv) {
   if (argc == 2) {
     const std::string arg = argv[1];
     const std::string read = "--child-read=", migrate = "--child-migrate=";
-    if (arg == "--child-idle") return 0;
-    if (arg.starts_with(read)) return LoadAndMigrate(arg.substr(read.size()), false);
-    if (arg.starts_with(migrate)) return LoadAndMigrate(arg.substr(migrate.size()), true);
+    // The children of --peak-memory report their peak on standard output.
+    int result = -1;
+    if (arg == "--child-idle") result = 0;
+    if (arg.starts_with(read)) result = LoadAndMigrate(arg.substr(read.size()), false);
+    if (arg.starts_with(migrate)) result = LoadAndMigrate(arg.substr(migrate.size()), true);
+    if (result >= 0) {
+      std::printf("peak %lld\n", static_cast<long long>(OwnPeak()));
+      return result;
+    }
     if (arg == "--peak-memory") {
       const int result = PeakMemory();
       fs::remove_all(ScratchFolder());
