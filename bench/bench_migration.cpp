@@ -7,8 +7,10 @@
 // migration against reading its input.
 //
 // With --peak-memory the program instead measures, for every shape at 100x,
-// the peak resident memory of a child process that reads the input files and
-// runs the migration, against the size of those files.
+// the peak resident memory (VmHWM) of a child process that reads the input
+// files and runs the migration, against the size of those files. The child
+// is this program with --child-migrate=FOLDER (FOLDER/new and FOLDER/found
+// holding the files), which /usr/bin/time -v can measure as well.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
