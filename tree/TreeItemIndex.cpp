@@ -1,7 +1,6 @@
 #include "tree/TreeItemIndex.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "data/Cp1250.h"
@@ -20,10 +19,6 @@
 namespace {
 
 bool& FlagOf(ItemData& item, int k) {
-  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
-}
-
-bool FlagOf(const ItemData& item, int k) {
   return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
 
@@ -51,12 +46,15 @@ uint32_t TreeItemIndex::ClassOf(uint32_t p) const {
 
 const ItemData& TreeItemIndex::DataOf(uint32_t p) const {
   if (!classesBuilt_ || !isPart_[p]) return *order_[p]->Item;
-  return *order_[classes_[ClassOf(p)].rep]->Item;
+  const uint32_t c = ClassOf(p);
+  return *order_[changed_[c] ? classes_[c].rep : c]->Item;
 }
 
 void TreeItemIndex::Materialize(uint32_t p) const {
   if (!defer_ || !classesBuilt_ || !isPart_[p]) return;
-  const Class& c = classes_[ClassOf(p)];
+  const uint32_t id = ClassOf(p);
+  if (!changed_[id]) return;
+  const Class& c = classes_[id];
   if (c.dirty && p != c.rep) TakeItemData(*order_[p]->Item, *order_[c.rep]->Item);
 }
 
@@ -64,8 +62,8 @@ void TreeItemIndex::Materialize(uint32_t p) const {
 // has changed, else those of its own item, hashed once for all lookups.
 uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
   if (classesBuilt_ && isPart_[p]) {
-    const Class& c = classes_[ClassOf(p)];
-    if (c.changed) return c.nameKey;
+    const uint32_t c = ClassOf(p);
+    if (changed_[c]) return classes_[c].nameKey;
   }
   if (!(keysKnown_[p] & 1)) {
     const ItemData& item = *order_[p]->Item;
@@ -77,8 +75,8 @@ uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
 
 uint64_t TreeItemIndex::ValueKeyOf(uint32_t p) const {
   if (classesBuilt_ && isPart_[p]) {
-    const Class& c = classes_[ClassOf(p)];
-    if (c.changed) return c.valueKey;
+    const uint32_t c = ClassOf(p);
+    if (changed_[c]) return classes_[c].valueKey;
   }
   if (!(keysKnown_[p] & 2)) {
     valueKeys_[p] = ValueHash(*order_[p]->Item);
@@ -131,6 +129,7 @@ void TreeItemIndex::EnsureClasses() {
   const auto n = static_cast<uint32_t>(order_.size());
   link_.resize(n);
   classes_.assign(n, Class{});
+  changed_.assign(n, 0);
   nextMember_.assign(n, kNone);
   for (auto& next : pendingNext_)
     next.assign(n, kNone);
@@ -160,46 +159,22 @@ void TreeItemIndex::EnsureClasses() {
 }
 
 template <typename KeyOf, typename Matches>
-uint32_t TreeItemIndex::FirstOf(HashIndex& bulk, SideHeaps& side, uint64_t key, KeyOf keyOf,
+uint32_t TreeItemIndex::FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf,
                                 Matches matches) const {
-  // A position of the bulk counts while its class still has the key it was
-  // indexed under; one that took the key later is in the side heap.
-  auto liveInBulk = [&](uint32_t p) {
+  // A position counts while its class has the key: a class indexed when it
+  // was made keeps its first key until it changes, one that changed has the
+  // key it was added under last.
+  auto live = [&](uint32_t p) {
     if (!classesBuilt_ || !isPart_[p]) return true;
-    const Class& c = classes_[ClassOf(p)];
-    return !c.changed || keyOf(c) == key;
+    const uint32_t c = ClassOf(p);
+    return !changed_[c] || keyOf(classes_[c]) == key;
   };
   uint32_t best = kNone;
-  bulk.VisitLive(key, liveInBulk, [&](uint32_t p) {
+  index.VisitLive(key, live, [&](uint32_t p) {
     if (!matches(DataOf(p))) return false;
     best = p;
     return true;
   });
-  auto it = side.find(key);
-  if (it == side.end()) return best;
-  std::vector<HeapEntry>& heap = it->second;
-  auto liveInSide = [&](const HeapEntry& e) {
-    const Class& c = classes_[e.second];
-    return link_[e.second] == e.second && keyOf(c) == key && c.minPos == e.first;
-  };
-  while (!heap.empty()) {
-    const HeapEntry top = heap.front();
-    if (!liveInSide(top)) {
-      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      heap.pop_back();
-      continue;
-    }
-    if (matches(DataOf(top.first))) {
-      best = std::min(best, top.first);
-    } else {
-      // A class under the key that does not match (its values differ where
-      // only exact values count): look at them all.
-      for (const HeapEntry& e : heap)
-        if (liveInSide(e) && matches(DataOf(e.first))) best = std::min(best, e.first);
-    }
-    break;
-  }
-  if (heap.empty()) side.erase(it);
   return best;
 }
 
@@ -210,7 +185,7 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
   }
   EnsureValues();
   const uint32_t p = FirstOf(
-      byValues_, sideValues_, ValueHash(item), [](const Class& c) { return c.valueKey; },
+      byValues_, ValueHash(item), [](const Class& c) { return c.valueKey; },
       [&](const ItemData& d) { return ItemsMatch(d, item); });
   if (p == kNone) return nullptr;
   Materialize(p);
@@ -220,7 +195,7 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
 PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const {
   EnsureNames();
   const uint32_t p = FirstOf(
-      byName_, sideNames_, NameHash(name, kind), [](const Class& c) { return c.nameKey; },
+      byName_, NameHash(name, kind), [](const Class& c) { return c.nameKey; },
       [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
   if (p == kNone) return nullptr;
   Materialize(p);
@@ -233,9 +208,6 @@ void TreeItemIndex::Reset() {
   byValues_.Clear();
   byName_.Clear();
   byCopy_.Clear();
-  sideValues_.clear();
-  sideNames_.clear();
-  sideCopies_.clear();
   valuesBuilt_ = namesBuilt_ = copiesBuilt_ = classesBuilt_ = false;
   dirtyClasses_.clear();
   keysKnown_.clear();
@@ -300,7 +272,7 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
   }
   found_.clear();
   auto take = [&](uint32_t c) {
-    if (seenRun_[c] == run_ || !IsCopyOf(*order_[classes_[c].rep]->Item, oldItem)) return;
+    if (seenRun_[c] == run_ || !IsCopyOf(DataOf(c), oldItem)) return;
     seenRun_[c] = run_;
     found_.push_back(c);
   };
@@ -309,34 +281,20 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
       key,
       [&](uint32_t c) {
         return link_[c] == c &&
-               (!classes_[c].changed || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
+               (!changed_[c] || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
       },
       [&](uint32_t c) {
         take(c);
         return false;
       });
-  if (auto it = sideCopies_.find(key); it != sideCopies_.end()) {
-    std::vector<uint32_t>& list = it->second;
-    for (size_t i = 0; i < list.size();) {
-      const uint32_t c = list[i];
-      if (link_[c] != c || CopyHash(classes_[c].valueKey, classes_[c].nameKey) != key) {
-        list[i] = list.back();
-        list.pop_back();
-        continue;
-      }
-      take(c);
-      ++i;
-    }
-    if (list.empty()) sideCopies_.erase(it);
-  }
   if (found_.empty()) return false;
 
-  const ItemData after = newItem;  // may be an item of this tree, about to change
+  ItemData& after = after_;  // newItem may be an item of this tree, about to change
+  after = newItem;
   // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
   uint32_t into = found_[0];
   for (uint32_t c : found_)
     if (classes_[c].size > classes_[into].size) into = c;
-  const uint32_t minBefore = classes_[into].minPos;
   for (uint32_t c : found_)
     if (c != into) Merge(into, c);
   Class& cls = classes_[into];
@@ -353,20 +311,16 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
     }
   }
 
-  cls.changed = true;
+  changed_[into] = 1;
   cls.nameKey = NameHash(after.Name, after.Kind);
   cls.valueKey = ValueHash(after);
+  // Under a new key the class is found by its id, and by its first position.
+  // Under the same key it is found as before: the first position of every
+  // class merged into it was there already, and counts while the key holds.
   const uint64_t copyKey = CopyHash(cls.valueKey, cls.nameKey);
-  if (copyKey != key) sideCopies_[copyKey].push_back(into);
-  const bool moved = cls.minPos != minBefore;
-  auto push = [&](SideHeaps& side, uint64_t newKey, uint64_t oldKey) {
-    if (newKey == oldKey && !moved) return;
-    std::vector<HeapEntry>& heap = side[newKey];
-    heap.emplace_back(cls.minPos, into);
-    std::push_heap(heap.begin(), heap.end(), std::greater<>());
-  };
-  if (namesBuilt_) push(sideNames_, cls.nameKey, oldNameKey);
-  if (valuesBuilt_) push(sideValues_, cls.valueKey, oldValueKey);
+  if (copyKey != key) byCopy_.Add(copyKey, into);
+  if (namesBuilt_ && cls.nameKey != oldNameKey) byName_.Add(cls.nameKey, cls.minPos);
+  if (valuesBuilt_ && cls.valueKey != oldValueKey) byValues_.Add(cls.valueKey, cls.minPos);
 
   if (!recomputedOnce_) {
     RecomputeTotals(tree_.Root);

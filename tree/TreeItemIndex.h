@@ -24,7 +24,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,13 +62,8 @@ class TreeItemIndex {
     std::array<uint32_t, 3> pendingTail{kNone, kNone, kNone};
     uint64_t nameKey = 0;   // valid once changed
     uint64_t valueKey = 0;  // valid once changed
-    bool changed = false;   // replaced since the index was made
     bool dirty = false;     // some member's item lags (deferParts)
   };
-  // An entry of a side heap: a class that took a key after the index was
-  // made, with its first member then.
-  using HeapEntry = std::pair<uint32_t, uint32_t>;  // minPos, class
-  using SideHeaps = std::unordered_map<uint64_t, std::vector<HeapEntry>>;
 
   // The lookups and the classes are built when first needed.
   void EnsureValues();
@@ -86,11 +80,10 @@ class TreeItemIndex {
   const ItemData& DataOf(uint32_t p) const;
   // Writes the data of p's class into p's item.
   void Materialize(uint32_t p) const;
-  // The first position in tree order that a bulk index and its side heaps
-  // give for key, among those whose current data passes `matches`.
+  // The first position in tree order that index gives for key, among those
+  // whose current data passes `matches`.
   template <typename KeyOf, typename Matches>
-  uint32_t FirstOf(HashIndex& bulk, SideHeaps& side, uint64_t key, KeyOf keyOf,
-                   Matches matches) const;
+  uint32_t FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf, Matches matches) const;
   // Tells the composites above member p that its flag k is now false.
   void PropagateInexact(uint32_t p, int k);
   void Merge(uint32_t into, uint32_t from);
@@ -101,13 +94,13 @@ class TreeItemIndex {
   std::vector<uint8_t> isPart_;
 
   // Only parts (nodes that are not folders or groups) are found by value:
-  // their values change only here.
+  // their values change only here. Positions in byValues_ and byName_, class
+  // ids in byCopy_; a class that takes a new key is added under it (by its
+  // first position in the first two), and an entry whose class has another
+  // key by now is stepped over for good.
   HashIndex byValues_;
   mutable HashIndex byName_;  // every node
   HashIndex byCopy_;          // parts, by CopyHash
-  SideHeaps sideValues_;
-  mutable SideHeaps sideNames_;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> sideCopies_;
   bool valuesBuilt_ = false;
   mutable bool namesBuilt_ = false;
   bool copiesBuilt_ = false;
@@ -120,6 +113,9 @@ class TreeItemIndex {
   bool classesBuilt_ = false;
   mutable std::vector<uint32_t> link_;  // union-find: a position's way to its class
   std::vector<Class> classes_;          // by class id
+  // By class id: replaced since the index was made. Kept apart, small, for
+  // the many classes never replaced: their data is their own item's.
+  std::vector<uint8_t> changed_;
   std::vector<uint32_t> nextMember_;
   std::array<std::vector<uint32_t>, 3> pendingNext_;
   std::vector<uint32_t> dirtyClasses_;
@@ -132,6 +128,7 @@ class TreeItemIndex {
   std::vector<uint32_t> found_;
   std::vector<uint32_t> seenRun_;
   uint32_t run_ = 0;
+  ItemData after_;  // the new data of a replacement, kept for its strings' room
   bool recomputedOnce_ = false;
   bool valuesPending_ = false;
 };
