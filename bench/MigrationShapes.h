@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchScenario.h"
 #include "data/Cp1250.h"
 #include "data/ResourceReader.h"
 #include "data/ResourceState.h"
@@ -43,51 +44,9 @@ inline const char* ShapeName(Shape shape) {
   return "?";
 }
 
-inline const char* const kBases[] = {
-    "Mleko",      "Ser",        "Jogurt",   "Kefir",       "Masło",   "Śmietana",   "Jaja",
-    "Chleb",      "Bułka",      "Mąka",     "Kasza",       "Ryż",     "Makaron",    "Ziemniaki",
-    "Marchew",    "Pietruszka", "Seler",    "Cebula",      "Czosnek", "Kapusta",    "Pomidory",
-    "Ogórki",     "Papryka",    "Jabłka",   "Gruszki",     "Śliwki",  "Wiśnie",     "Truskawki",
-    "Banany",     "Pomarańcze", "Cytryny",  "Sok",         "Dżem",    "Miód",       "Cukier",
-    "Olej",       "Oliwa",      "Wołowina", "Wieprzowina", "Kurczak", "Indyk",      "Szynka",
-    "Kiełbasa",   "Pstrąg",     "Łosoś",    "Dorsz",       "Śledź",   "Groszek",    "Fasola",
-    "Soczewica",  "Brokuły",    "Kalafior", "Szpinak",     "Sałata",  "Rzodkiewka", "Buraki",
-    "Dynia",      "Cukinia",    "Bakłażan", "Pieczarki",   "Orzechy", "Migdały",    "Rodzynki",
-    "Herbatniki", "Płatki",     "Kakao",    "Czekolada",   "Budyń",   "Kisiel",     "Galaretka",
-};
-inline const char* const kModifiers[] = {
-    "pełnotłuste",    "chude",     "2% tłuszczu",     "3,2%",          "gotowane",
-    "surowe",         "mrożone",   "suszone",         "wędzony",       "pszenna",
-    "żytnia",         "typ 650",   "razowy",          "biały",         "żółty",
-    "naturalny",      "owocowy",   "bez cukru",       "niskobiałkowy", "PKU",
-    "z puszki",       "w zalewie", "konserwowe",      "świeże",        "młode",
-    "późne",          "duszone",   "pieczone",        "smażone",       "instant",
-    "pełnoziarnisty", "light",     "ekologiczne",     "domowe",        "tarte",
-    "(bez skórki)",   "z wody",    "w sosie własnym", "odtłuszczone",  "UHT",
-    "1,5%",           "0,5%",
-};
-
-class Names {
- public:
-  explicit Names(unsigned seed) : rng_(seed) {}
-  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  // A fresh name no earlier call gave, in Windows-1250.
-  std::string Unique() {
-    for (;;) {
-      std::string name = kBases[Pick(0, std::size(kBases) - 1)];
-      const int modifiers = Pick(0, 3);
-      for (int i = 0; i < modifiers; ++i)
-        name +=
-            std::string(Pick(0, 2) ? " " : ", ") + kModifiers[Pick(0, std::size(kModifiers) - 1)];
-      if (used_.insert(name).second) return cp1250::FromUtf8(name).value();
-    }
-  }
-  double Value(double max) { return Pick(0, static_cast<int>(max * 100)) / 100.0; }
-
- private:
-  std::mt19937 rng_;
-  std::set<std::string> used_;
-};
+using bench::Food;
+using bench::Group;
+using bench::Names;
 
 // The name in another letter case for every copy after the first: copy k
 // turns the letters at the places its bits pick to capitals, or all of them.
@@ -98,26 +57,6 @@ inline std::string CaseVariant(const std::string& name, int copy) {
     if (copy % 7 == 0 || ((copy >> (i % 6)) & 1))
       out[i] = static_cast<char>(cp1250::ToUpper(static_cast<unsigned char>(out[i])));
   return out;
-}
-
-inline ItemPtr Food(Names& names, const std::string& name, TItemKind kind) {
-  ItemPtr item = NewItem(name, kind);
-  item->Amount = 100;
-  item->Carbohydrates = names.Value(80);
-  item->Protein = names.Value(30);
-  item->Fat = names.Value(40);
-  item->Phe = names.Value(1500);
-  item->Tyrosine = names.Value(1000);
-  item->TyrosineExact = names.Pick(0, 4) != 0;
-  item->Fibre = names.Value(10);
-  item->Energy = names.Value(900);
-  return item;
-}
-
-inline ItemPtr Group(const std::string& name, TItemKind kind, double amount) {
-  ItemPtr item = NewItem(name, kind);
-  item->Amount = amount;
-  return item;
 }
 
 // One data file: its name in the folder of its side and its bytes.

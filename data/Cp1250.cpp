@@ -1,5 +1,6 @@
 #include "data/Cp1250.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -163,12 +164,34 @@ size_t DecodeUtf8(std::string_view s, size_t pos, char32_t* cp) {
   return len;
 }
 
-// The byte of a code point, or -1 when the code page has none.
+// The bytes 0x80..0xFF in the order of their code points, made once, so that
+// converting text to the code page looks a character up rather than reading
+// the whole table for it.
+struct HighByte {
+  char16_t cp;
+  unsigned char byte;
+};
+const std::array<HighByte, 128>& HighBytes() {
+  static const std::array<HighByte, 128> table = [] {
+    std::array<HighByte, 128> t{};
+    for (size_t i = 0; i < kHigh.size(); ++i)
+      t[i] = {kHigh[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(t.begin(), t.end(), [](const HighByte& a, const HighByte& b) {
+      return a.cp != b.cp ? a.cp < b.cp : a.byte < b.byte;
+    });
+    return t;
+  }();
+  return table;
+}
+
+// The byte of a code point (the lowest, should two bytes share one), or -1
+// when the code page has none.
 int ByteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  for (size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == cp) return static_cast<int>(0x80 + i);
-  return -1;
+  const auto& table = HighBytes();
+  const auto it = std::lower_bound(table.begin(), table.end(), cp,
+                                   [](const HighByte& h, char32_t c) { return h.cp < c; });
+  return it != table.end() && it->cp == cp ? it->byte : -1;
 }
 
 std::string CodePointName(char32_t cp) {

@@ -4,12 +4,13 @@
 
 namespace {
 
-// Reads folder/name below start when the file exists and records the outcome.
-// Returns the reader's result, or -1 for a missing file.
+// Reads folder/name below start when anything is there and records the
+// outcome. Returns the reader's result, or -1 when nothing is there. A folder
+// under the name is not missing: it fails to open, and so is unreadable.
 int ReadIfPresent(ResourceState& state, const platform::Path& folder, const std::string& name,
                   TTreeAO& tree, PNode start, Progress* progress) {
   const platform::Path path = folder / name;
-  if (!state.env.FileExists(path)) {
+  if (!state.env.FileExists(path) && !state.env.DirectoryExists(path)) {
     state.ReadStatuses[name] = ReadStatus::Missing;
     return -1;
   }

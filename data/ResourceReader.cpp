@@ -187,6 +187,12 @@ ReadOutcome ReadResourceBytes(ResourceState& state, std::string_view bytes, TTre
         PNode parent = place.LeafParent();
         if (!parent)
           return fail(ReadStatus::Damaged, "item" + At(at) + " would lie above the start node", at);
+        // A leaf right inside a folder (other than a top node) cannot be
+        // written back: after that folder's entry or an end of level below
+        // it, a leaf goes to the folder's parent. Reading it would let the
+        // next save move it, or close the start node early.
+        if ((parent->Item->Kind & ikFolder) && parent->Parent)
+          return fail(ReadStatus::Damaged, "item" + At(at) + " would lie directly in a folder", at);
         tree.AddChildOwned(parent, std::move(item));
         place.PlacedLeafUnder(parent);
       }
@@ -197,6 +203,9 @@ ReadOutcome ReadResourceBytes(ResourceState& state, std::string_view bytes, TTre
       PNode target = place.TextTarget();
       if (!target)
         return fail(ReadStatus::Damaged, "text" + At(at) + " has no item to belong to", at);
+      // Folders carry no text in the file, so such a text would be lost on saving.
+      if (target->Item->Kind & ikFolder)
+        return fail(ReadStatus::Damaged, "text" + At(at) + " would belong to a folder", at);
       target->Item->Text = std::string(UpToZero(raw));
     } else if (IsUpTag(tag)) {
       if (!place.CanClose())

@@ -64,10 +64,12 @@ void TManageForm::BindFrame() {
   OnShow = [this](ui::Control&) { FormShow(); };
   OnKeyUp = [this](ui::Form&, int& key, ui::Shift shift) { FormKeyUp(key, shift); };
   // Every list that shows items draws the picture of its row's item kind,
-  // whatever picture the row was made with.
+  // whatever picture the row was made with. The recipes of a missing
+  // ingredient are among them: the row's own picture number would show a
+  // recipe as a label card.
   for (ui::ListView* list : {&SLOList, &OddSLOList, &oddSLOSkladniki, &SLOSkladniki, &bookList,
                              &BookOddList, &SLOBookList, &oddSLOBookList, &oddSLOBookSkladnikiList,
-                             &oddSLOBookPotrawyList, &SLOBookSkladnikiList}) {
+                             &oddSLOBookBookList, &oddSLOBookPotrawyList, &SLOBookSkladnikiList}) {
     list->OnGetImageIndex = [this](ui::ListView& sender, ui::ListItem& row) {
       GetImageIndex(sender, row);
     };

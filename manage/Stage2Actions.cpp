@@ -161,6 +161,12 @@ void TManageForm::BookShowAllToolClick() {
   bookList.ClearSelection();
   bookListPosition.ClearSelection();
 
+  // Each selection would show its recipe, and every showing searches the
+  // cookbook: only the last one stays in view, so it alone is shown, once
+  // the rows are selected.
+  auto onSelect = std::move(bookList.OnSelectItem);
+  bookList.OnSelectItem = nullptr;
+  ui::ListItem* last = nullptr;
   if (const TTreeAO* book = State().OldBook.get()) {
     for (PNode folder = book->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
       for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
@@ -169,13 +175,19 @@ void TManageForm::BookShowAllToolClick() {
         if (row == nullptr) continue;
         bookList.SetSelected(*row, true);
         bookList.MakeVisible(*row);
-        if (bookList.SelectedCount() > 1) bookListSkladniki.Clear();
+        last = row;
         if (ui::ListItem* folderRow = ui::FindItemRow(bookListPosition, folder->Item.get())) {
           bookListPosition.SetSelected(*folderRow, true);
           bookListPosition.MakeVisible(*folderRow);
         }
       }
     }
+  }
+  bookList.OnSelectItem = std::move(onSelect);
+  if (last != nullptr) {
+    bookListSelectItem(*last, true);
+    // A selection of many shows no lines.
+    if (bookList.SelectedCount() > 1) bookListSkladniki.Clear();
   }
   BookOddList.ClearSelection();
 }

@@ -64,8 +64,14 @@ void TManageForm::PrepareStage2() {
   BookOddList.Clear();
   BookOddListPosition.Clear();
 
+  // The recipe lists fill unsorted and sort once: each sorted insert would
+  // move and renumber every row after its place.
+  bookList.SetSorted(false);
+  BookOddList.SetSorted(false);
   FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat());
   FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat());
+  bookList.SetSorted(true);
+  BookOddList.SetSorted(true);
 
   // Its selection event shows the recipe and the one that blocks it.
   if (BookOddList.Count() > 0) BookOddList.SetSelected(BookOddList.Row(0), true);

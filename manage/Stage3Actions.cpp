@@ -158,6 +158,11 @@ void TManageForm::SLOBookShowClick() {
   const TTreeAO* pantry = State().NewPantry.get();
   SLOBookList.SetMultiSelect(true);
   SLOBookList.ClearSelection();
+  // Each selection would show its item, and every showing searches the new
+  // pantry: only the last one stays in view, so it alone is shown, once the
+  // rows are selected.
+  auto onSelect = std::move(SLOBookList.OnSelectItem);
+  SLOBookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
   for (PNode n = pantry != nullptr ? pantry->GetNext(pantry->Root) : nullptr; n != nullptr;
        n = pantry->GetNext(n)) {
@@ -167,7 +172,11 @@ void TManageForm::SLOBookShowClick() {
       last = row;
     }
   }
-  if (last != nullptr) last->MakeVisible();
+  SLOBookList.OnSelectItem = std::move(onSelect);
+  if (last != nullptr) {
+    SLOBookListSelectItem(*last, true);
+    last->MakeVisible();
+  }
   oddSLOBookList.ClearSelection();
   UpdateSLOBookTools();
 }

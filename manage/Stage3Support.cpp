@@ -1,6 +1,11 @@
 #include "manage/Stage3Support.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "data/Cp1250.h"
+#include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "ui/ItemRows.h"
 
@@ -41,19 +46,23 @@ PNode StillMissingRecipe(const TTreeAO* missing, std::string_view name, PNode ex
 RecipeLinks LinkRecipeCopies(const TTreeAO* missing, const TTreeAO* book) {
   RecipeLinks links;
   if (missing == nullptr || book == nullptr) return links;
+  // The book's recipes by name, each list in tree order, so that a copy finds
+  // the first recipe it is a copy of without a walk over all of them.
+  std::unordered_map<uint64_t, std::vector<PNode>> byName;
+  for (PNode folder = book->Root->FirstChild; folder != nullptr; folder = folder->Next) {
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
+      byName[NameHash(recipe->Item->Name, 0)].push_back(recipe);
+  }
   for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
     for (PNode c = e->FirstChild; c != nullptr; c = c->Next) {
-      PNode found = nullptr;
-      for (PNode folder = book->Root->FirstChild; folder != nullptr && found == nullptr;
-           folder = folder->Next) {
-        for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-          if (IsCopyOf(*recipe->Item, *c->Item)) {
-            found = recipe;
-            break;
-          }
+      auto named = byName.find(NameHash(c->Item->Name, 0));
+      if (named == byName.end()) continue;
+      for (PNode recipe : named->second) {
+        if (IsCopyOf(*recipe->Item, *c->Item)) {
+          links.emplace_back(c, recipe);
+          break;
         }
       }
-      if (found != nullptr) links.emplace_back(c, found);
     }
   }
   return links;

@@ -58,6 +58,18 @@ class Env {
   virtual int64_t FileSize(const Path& path) = 0;  // -1 when missing
   // Makes a file executable by everybody (mode 0755 on POSIX).
   virtual Status MakeExecutable(const Path& path) = 0;
+  // True when something other than a regular file stands at path: a folder,
+  // a device, a FIFO or a symbolic link (which is not followed). Where only
+  // files and folders exist, that is a folder.
+  virtual bool IsSpecial(const Path& path) { return DirectoryExists(path); }
+  // Gives file `to` the permission bits of file `from`, so that a file put in
+  // place of another is no more open than the one it replaces. Where files
+  // have no modes there is nothing to do.
+  virtual Status CopyMode(const Path& from, const Path& to) {
+    (void)from;
+    (void)to;
+    return Status::Ok();
+  }
 };
 
 // The process-wide real file system of this platform.

@@ -159,7 +159,9 @@ class PosixEnv final : public Env {
  public:
   bool FileExists(const Path& path) override {
     struct stat st;
-    return StatPath(path, &st) && !S_ISDIR(st.st_mode);
+    if (StatPath(path, &st)) return !S_ISDIR(st.st_mode);
+    // A loop of symbolic links is there all the same; it only cannot be opened.
+    return errno == ELOOP;
   }
 
   bool DirectoryExists(const Path& path) override {
@@ -177,16 +179,26 @@ class PosixEnv final : public Env {
   }
 
   Result<std::unique_ptr<File>> OpenRead(const Path& path) override {
-    int fd = NoIntr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Opened without blocking: opening a FIFO without a writer, or some
+    // devices, would otherwise wait forever before the checks below run.
+    int fd = NoIntr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0 && errno == ELOOP)
+      return Status::Error("cannot open " + path.string() + ": not a regular file");
     if (fd < 0) return ErrnoStatus("cannot open", path, errno);
     struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return ErrnoStatus("cannot open", path, err);
+    }
     // Only regular files: a device or a pipe could feed a reader without end.
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
       ::close(fd);
       return Status::Error("cannot open " + path.string() + ": not a regular file");
     }
-    if (err != 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int err = errno;
       ::close(fd);
       return ErrnoStatus("cannot open", path, err);
     }
@@ -262,6 +274,19 @@ class PosixEnv final : public Env {
     struct stat st;
     if (!StatPath(path, &st) || S_ISDIR(st.st_mode)) return -1;
     return st.st_size;
+  }
+
+  bool IsSpecial(const Path& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  }
+
+  Status CopyMode(const Path& from, const Path& to) override {
+    struct stat st;
+    if (!StatPath(from, &st)) return ErrnoStatus("cannot read the mode of", from, errno);
+    if (::chmod(to.c_str(), st.st_mode & 07777) != 0)
+      return ErrnoStatus("cannot set the mode of", to, errno);
+    return Status::Ok();
   }
 
   Status MakeExecutable(const Path& path) override {

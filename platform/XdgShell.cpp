@@ -10,11 +10,15 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/DesktopEntry.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Shell.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -65,8 +69,18 @@ bool IsPlainFileName(std::string_view name) {
   ::_exit(127);
 }
 
-[[noreturn]] void StartInGrandchild(const char* program, char* const* argv, const char* folder,
-                                    int pipeFd) {
+// Variables that choose the installer's own Qt platform (a test or an
+// unattended run starts it offscreen): a program started with them would
+// run where nobody sees it, working on its folder and keeping the next
+// installation there waiting. It takes the platform of the session.
+bool ChoosesQtPlatform(std::string_view entry) {
+  for (std::string_view name : {"QT_QPA_PLATFORM=", "QT_QPA_PLATFORM_PLUGIN_PATH="})
+    if (entry.starts_with(name)) return true;
+  return entry.starts_with("QT_QPA_OFFSCREEN_");
+}
+
+[[noreturn]] void StartInGrandchild(const char* program, char* const* argv, char* const* envp,
+                                    const char* folder, int pipeFd) {
   if (::chdir(folder) != 0) ReportAndExit(pipeFd, errno);
   const int null = ::open("/dev/null", O_RDWR);
   if (null < 0) ReportAndExit(pipeFd, errno);
@@ -85,7 +99,7 @@ bool IsPlainFileName(std::string_view name) {
   sigset_t none;
   sigemptyset(&none);
   (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execv(program, argv);
+  ::execve(program, argv, envp);
   ReportAndExit(pipeFd, errno);
 }
 
@@ -132,6 +146,10 @@ class XdgShell final : public Shell {
     for (std::string& s : strings)
       argv.push_back(s.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (!ChoosesQtPlatform(*e)) envp.push_back(*e);
+    envp.push_back(nullptr);
     const std::string folder = workingFolder.string();
 
     int fds[2];
@@ -150,7 +168,8 @@ class XdgShell final : public Shell {
       if (::setsid() < 0) ReportAndExit(fds[1], errno);
       const pid_t grandchild = ::fork();
       if (grandchild < 0) ReportAndExit(fds[1], errno);
-      if (grandchild == 0) StartInGrandchild(argv[0], argv.data(), folder.c_str(), fds[1]);
+      if (grandchild == 0)
+        StartInGrandchild(argv[0], argv.data(), envp.data(), folder.c_str(), fds[1]);
       ::_exit(0);
     }
     ::close(fds[1]);

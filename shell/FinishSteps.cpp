@@ -28,7 +28,8 @@ void TMainForm::RecordingSteps() {
 }
 
 void TMainForm::LaunchAfterInstall() {
-  if (!InstallFlag || !OptionOn(7)) return;
+  // Nobody is there to use the program an unattended run would start.
+  if (!InstallFlag || !OptionOn(7) || context_.unattended) return;
   const std::string program = (platform::Path(DestFolder) / ProgramFileName()).string();
   // A program that does not start leaves the installer open in its result view.
   if (LaunchProgram(program, "")) app().Terminate();

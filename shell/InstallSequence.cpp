@@ -37,12 +37,14 @@ void TMainForm::ActionButtonClick() {
   destButton.Hide();
   ProgressBar.SetMax(kBarMax);
   InstallFlag = true;
+  PlaceResultLine(false);
   msgLabel.Show();
   ProgressBar.SetPosition(0);
   SetProgressText("");
   ShowProgress();
 
   sequenceRunning_ = true;
+  attemptEnded_ = false;
   outcome_ = AttemptOutcome::kFailed;
   const bool ended = RunSteps();
   sequenceRunning_ = false;
@@ -52,6 +54,7 @@ void TMainForm::ActionButtonClick() {
   }
   if (InstallFlag) outcome_ = AttemptOutcome::kInstalled;
   EndSequence();
+  attemptEnded_ = true;
   LaunchAfterInstall();
 }
 
@@ -103,7 +106,10 @@ void TMainForm::UnpackStep() {
       AppendProgress(".");
       ShowProgress();
     } else if ((i == 7 || i == 8) && OptionOn(2)) {
-      (void)files.CopyFoundFile(DestFolder, PayloadItems[i].BaseName, ".dat", ".tmp");
+      // Without its copy the placement would set the user's file aside and put
+      // nothing in its place, so a failed copy fails the step.
+      const bool copied = files.CopyFoundFile(DestFolder, PayloadItems[i].BaseName, ".dat", ".tmp");
+      InstallFlag = InstallFlag && copied;
     }
   }
   AppendProgress(" ");
@@ -139,6 +145,7 @@ void TMainForm::EndSequence() {
   ActionButton.SetEnabled(!InstallFlag);
   destButton.SetVisible(!InstallFlag);
   msgLicence.SetCaption(InstallFlag ? kInstalledResult : kUnfinishedResult);
+  PlaceResultLine(!InstallFlag);
   msgLicence.Show();
   exitButton.SetCaption(kExitCaption);
   exitButton.SetHint(kExitHint);
@@ -156,6 +163,7 @@ void TMainForm::ReturnToOptions() {
   destButton.Show();
   separatorShape2.Hide();
   InstallFlag = false;
+  attemptEnded_ = false;
 }
 
 void TMainForm::OverwriteButtonClick() {

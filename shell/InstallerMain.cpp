@@ -9,6 +9,7 @@
 #include "platform/Locale.h"
 #include "shell/MainFormTexts.h"
 #include "shell/ScriptRunner.h"
+#include "shell/UnattendedRun.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ platform::Result<std::string> ReadScriptFile(platform::Env& env, const platform:
   return text;
 }
 
-// The steps of the script the command line names, or nothing; false when
-// the script is asked for but unusable (its line is reported).
+// The steps of the script the command line names first, or nothing; false
+// when the script is asked for but unusable (its line is reported).
 bool TakeScript(std::vector<std::string>& arguments, platform::Env& env,
                 const std::string& currentFolder, std::optional<std::vector<ScriptStep>>& steps) {
   if (arguments.empty() || arguments.front() != "--script") return true;
@@ -63,16 +64,44 @@ bool TakeScript(std::vector<std::string>& arguments, platform::Env& env,
   return true;
 }
 
+// Takes the leading options off the arguments; false when one is unusable.
+bool TakeOptions(std::vector<std::string>& arguments, platform::Env& env,
+                 const std::string& currentFolder, bool& silent,
+                 std::optional<std::vector<ScriptStep>>& script) {
+  while (!arguments.empty()) {
+    if (arguments.front() == "--silent") {
+      silent = true;
+      arguments.erase(arguments.begin());
+    } else if (arguments.front() == "--script" && !script) {
+      if (!TakeScript(arguments, env, currentFolder, script)) return false;
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool AsksForSilent(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--silent") return true;
+    if (arg != "--script") return false;
+    ++i;  // the script's name
+  }
+  return false;
+}
 
 InstallerWindows::InstallerWindows(ui::Application& app, platform::Services& services,
                                    const platform::Resources& resources,
                                    std::vector<std::string> arguments, std::string currentFolder,
-                                   ResourceSteps* steps)
+                                   ResourceSteps* steps, bool unattended, bool startsUnasked)
     : State(services.env),
       Steps(State, ManageForm),
       MainForm(app, InstallerContext{services, resources, steps != nullptr ? *steps : Steps,
-                                     std::move(arguments), std::move(currentFolder)}),
+                                     std::move(arguments), std::move(currentFolder), unattended,
+                                     startsUnasked}),
       ManageForm(app, ManageContext{State, resources,
                                     [this](bool warning, const std::string& text, bool withCancel) {
                                       MsgForm.SetMessage(warning, text, withCancel);
@@ -88,17 +117,20 @@ InstallerWindows::InstallerWindows(ui::Application& app, platform::Services& ser
 }
 
 int RunInstaller(int argc, char** argv, ui::Application& app, platform::Services& services,
-                 const platform::Resources& resources, ResourceSteps* steps) {
+                 const platform::Resources& resources, ResourceSteps* steps, bool nobodySees) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.emplace_back(argv[i]);
   std::error_code ec;
   const std::string current = std::filesystem::current_path(ec).string();
   // The script is checked whole before any window does anything.
+  bool silent = false;
   std::optional<std::vector<ScriptStep>> script;
-  if (!TakeScript(arguments, services.env, current, script)) return kScriptFailedExit;
+  if (!TakeOptions(arguments, services.env, current, silent, script)) return kScriptFailedExit;
 
-  InstallerWindows windows(app, services, resources, std::move(arguments), current, steps);
+  // Silent without a script: nobody accepts the licence, the run does.
+  InstallerWindows windows(app, services, resources, std::move(arguments), current, steps, silent,
+                           silent && !script);
   std::unique_ptr<ScriptRunner> runner;
   if (script) {
     runner = std::make_unique<ScriptRunner>(app, windows.MainForm, std::move(*script), ReportLine);
@@ -107,11 +139,35 @@ int RunInstaller(int argc, char** argv, ui::Application& app, platform::Services
       return kScriptFailedExit;
     }
   }
+  std::unique_ptr<UnattendedRun> unattended;
+  if (silent || nobodySees) {
+    UnattendedRun::Options options;
+    options.answerQuestions = !runner;
+    if (silent) options.progress = stdout;
+    if (runner) {
+      ScriptRunner* r = runner.get();
+      options.scriptUsedUp = [r] { return r->UsedUp(); };
+    }
+    unattended = std::make_unique<UnattendedRun>(app, windows, std::move(options));
+    UnattendedRun* u = unattended.get();
+    if (runner) {
+      runner->OnIdle = [u] { u->Idle(); };
+    } else if (!app.driver().SetIdleHook([u] { u->Idle(); })) {
+      ReportLine("this front-end cannot run unattended");
+      return 1;
+    }
+  }
   windows.MainForm.Show();
   app.Run();
+  if (!runner) app.driver().SetIdleHook(nullptr);
   if (runner) {
     runner->Finish();
     if (runner->Failed()) return kScriptFailedExit;
+  }
+  if (unattended && !unattended->NeedsPerson().empty()) {
+    ReportLine("needs a person: " + unattended->NeedsPerson() +
+               "; nothing of the user's was replaced");
+    return 1;
   }
   return windows.MainForm.ExitCode();
 }

@@ -42,6 +42,11 @@ struct InstallerContext {
   ResourceSteps& resourceSteps;
   std::vector<std::string> arguments;  // the command line without the program's name
   std::string currentFolder;           // a relative folder on the command line lies here
+  // An unattended run never starts the installed program; one that nobody
+  // answers also installs into the proposed folder without the licence view
+  // when no folder is given.
+  bool unattended = false;
+  bool startsUnasked = false;
 };
 
 // Option states of the options tree. Only kOptionOff counts as off.
@@ -107,6 +112,9 @@ class TMainForm : public ui::Form {
   void exitButtonClick();
   std::string ReadRegistryString(std::string_view key, std::string_view name);
   bool CreateFolder(const std::string& folder);
+  // Whether CreateFolder could make the folder, found without making it: the
+  // nearest part of the path that exists is a folder.
+  bool CouldCreateFolder(const std::string& folder);
   std::string GetProgramFilesName();
   int GetWindowsFamily();
   bool IsModernWindows();
@@ -120,6 +128,10 @@ class TMainForm : public ui::Form {
   int ExitCode() const;
   AttemptOutcome LastOutcome() const { return outcome_; }
   bool SequenceRunning() const { return sequenceRunning_; }
+  // The last attempt has reached the result view (also when it stopped at
+  // the question about the found data); false again when another starts or
+  // the window goes back to the options view.
+  bool AttemptEnded() const { return attemptEnded_; }
 
   // The running-instance watch (InstanceWatch.cpp).
   void TimerTimer();
@@ -163,6 +175,10 @@ class TMainForm : public ui::Form {
 
  private:
   void Layout();
+  // Where the result line and the progress lines stand: beside the buttons,
+  // or, after a failure, under the separator so that the buttons for another
+  // attempt leave it in sight.
+  void PlaceResultLine(bool failed);
   void BindHandlers();
   PayloadFiles Files() const;
   void ExitProgram();
@@ -186,6 +202,7 @@ class TMainForm : public ui::Form {
   DrivesFolderSource folderSource_;
   std::string progressText_;
   bool sequenceRunning_ = false;
+  bool attemptEnded_ = false;
   bool revertingDrive_ = false;
   AttemptOutcome outcome_ = AttemptOutcome::kNeverRun;
 };

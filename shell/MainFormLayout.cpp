@@ -90,9 +90,8 @@ void TMainForm::Layout() {
   ProgressBar.SetBackground(kDarkGrey);
   ProgressBar.SetBarColour(kBarColour);
 
-  msgLicence.SetBounds(126, 42, 0, 0);
   msgLicence.SetAlignment(ui::Alignment::Centre);
-  msgLicence.SetAutoSize(true);
+  PlaceResultLine(false);
   msgLicence.SetForeground(ui::kColourLime);
   msgLicence.SetFont(SansSerif(13));
 
@@ -105,7 +104,6 @@ void TMainForm::Layout() {
   pathLabel.SetForeground(ui::kColourWhite);
   pathLabel.SetFont(SansSerif(13, true));
 
-  msgLabel.SetBounds(20, 100, 0, 0);
   msgLabel.SetAutoSize(true);
   msgLabel.SetForeground(ui::kColourWhite);
   msgLabel.SetFont(SansSerif(13));
@@ -182,6 +180,21 @@ void TMainForm::SetCaptions() {
     SelTree.Node(i).SetText(kOptionTexts[i]);
 }
 
+void TMainForm::PlaceResultLine(bool failed) {
+  if (!failed) {
+    // Beside the buttons, where the folder button stands only after a failure.
+    msgLicence.SetBounds(126, 42, 0, 0);
+    msgLicence.SetAutoSize(true);
+    msgLabel.SetBounds(20, 100, 0, 0);
+    return;
+  }
+  // The buttons for another attempt take the place beside them: the result
+  // line goes under the separator, and the progress lines one line lower.
+  msgLicence.SetAutoSize(false);
+  msgLicence.SetBounds(2, 98, 366, 16);
+  msgLabel.SetBounds(20, 116, 0, 0);
+}
+
 void TMainForm::BindHandlers() {
   exitButton.OnClick = [this](ui::Control&) { exitButtonClick(); };
   ActionButton.OnClick = [this](ui::Control&) { ActionButtonClick(); };
@@ -203,6 +216,19 @@ void TMainForm::BindHandlers() {
   DirectoryListBox.OnChange = [this](ui::Control&) { DirectoryListBoxChange(); };
   DriveComboBox.OnChange = [this](ui::Control&) { DriveComboBoxChange(); };
   subdirName.OnKeyUp = [this](ui::Edit&, int& key, ui::Shift) { subdirNameKeyUp(key); };
+  // Enter in the name box is the box's own (its key up makes the folder):
+  // it must not go on to work the window's default button.
+  subdirName.OnKeyDown = [](ui::Edit&, int& key, ui::Shift) {
+    if (key == ui::keys::Enter) key = ui::keys::None;
+  };
+  // Space on an option does what a click on it does, for keyboard users.
+  SetKeyPreview(true);
+  OnKeyDown = [this](ui::Form&, int& key, ui::Shift shift) {
+    if (key == ui::keys::Space && shift == ui::kNoShift && SelTree.Focused()) {
+      key = ui::keys::None;
+      SelTreeClick();
+    }
+  };
   // The window has no close box; Alt+F4 still asks to close it.
   OnCloseQuery = [this](ui::Form&, bool& allow) {
     allow = false;

@@ -41,18 +41,22 @@ void TMainForm::FormCreate() {
     AutoStart = true;
     // On POSIX a relative folder is made absolute here, so that the settings
     // value, the launchers and the watched title all name the same folder.
+    // The caller's folder is never swapped for another: one that cannot be
+    // made (blank, under a file, read-only) fails the folder step.
     DestFolder = platform::FolderFromArguments(context_.arguments, context_.currentFolder, style_);
     LicencePanel.Hide();
   } else {
-    AutoStart = false;
+    AutoStart = context_.startsUnasked;
+    if (AutoStart) LicencePanel.Hide();
     DrivePart = platform::DefaultDrivePart(style_);
     DestFolder = ReadRegistryString(main_texts::kSettingsKey, main_texts::kSettingsValue);
     if (DestFolder.empty()) DestFolder = defaultFolder;
+    // A proposal that cannot be made gives way to the default, whose own
+    // failure the first installation step reports. Nothing is made before
+    // an installation is asked for.
+    if (!Services().env.DirectoryExists(DestFolder) && !CouldCreateFolder(DestFolder))
+      DestFolder = defaultFolder;
   }
-  // The start folder is made now; one that cannot be made gives way to the
-  // default, whose own failure the first installation step reports.
-  if (!Services().env.DirectoryExists(DestFolder) && !CreateFolder(DestFolder))
-    DestFolder = defaultFolder;
   DestFolder = platform::TrimFolder(DestFolder, style_);
   platform::FolderParts parts =
       platform::SplitFolder(DestFolder, style_, {DrivePart, MiddlePart, LastName});
@@ -73,6 +77,17 @@ bool TMainForm::CreateFolder(const std::string& folder) {
   if (folder.empty()) return false;
   platform::Status made = Services().env.CreateDirectories(folder);
   return made.ok() && Services().env.DirectoryExists(folder);
+}
+
+bool TMainForm::CouldCreateFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  platform::Env& env = Services().env;
+  for (platform::Path p = platform::Path(folder); !p.empty(); p = p.parent_path()) {
+    if (env.DirectoryExists(p)) return true;
+    if (env.FileExists(p)) return false;
+    if (p == p.parent_path()) break;
+  }
+  return false;
 }
 
 std::string TMainForm::GetProgramFilesName() {

@@ -57,13 +57,13 @@ bool PayloadFiles::IsItemWanted(int item) {
     case 4:
     case 5:
     case 6:
-    case 9:
     case 10:
       return true;
     case 11:
       return Named(11);
-    case 12:
-      return !env_.FileExists(ItemPath(12, ".dat"));
+    case kDziennikItem:
+    case kNaczyniaItem:
+      return !env_.FileExists(ItemPath(item, ".dat"));
     default:
       return false;
   }
@@ -122,6 +122,8 @@ bool PayloadFiles::PlaceFile(int item) {
   if (!Named(item)) return true;
   const std::string base = PayloadItems[item].BaseName;
   const platform::Path bak = ItemPath(item, ".bak");
+  // The family's own diary stays where it is when no new one was unpacked.
+  if (item == kDziennikItem && !env_.FileExists(ItemPath(item, ".tmp"))) return true;
 
   if (env_.FileExists(bak) && !env_.Delete(bak).ok()) {
     // An undeletable backup (a file in use) is moved aside under a numbered name.
@@ -149,7 +151,8 @@ bool PayloadFiles::GrantUsersModify(const platform::Path&) {
 
 bool PayloadFiles::DeleteProgramBackups() {
   bool ok = true;
-  for (int i : {1, 2, 9, 10, 11}) {
+  // Dziennik1.bak is not among them: it can only hold the family's entries.
+  for (int i : {1, 2, 10, 11}) {
     if (!Named(i)) continue;
     platform::Path p = ItemPath(i, ".bak");
     if (env_.FileExists(p) && !env_.Delete(p).ok()) ok = false;

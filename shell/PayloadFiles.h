@@ -21,6 +21,7 @@ struct PayloadItem {
 extern const std::array<PayloadItem, 13> PayloadItems;
 
 inline constexpr int kProgramItem = 1;
+inline constexpr int kDziennikItem = 9;
 inline constexpr int kFontItem = 10;
 inline constexpr int kNaczyniaItem = 12;
 
@@ -33,6 +34,7 @@ class PayloadFiles {
 
   // Deletes base name + ".tmp" of every named item; failures are ignored.
   void DeleteTempFiles();
+  // Naczynia.dat and Dziennik1.dat are wanted only where the folder has none.
   bool IsItemWanted(int item);
   // Inflates the resource of baseName into folder/baseName+ending in chunks of
   // at most 1023 bytes. Never leaves a partly written file under that name.
@@ -43,6 +45,8 @@ class PayloadFiles {
   // copy exists; a failed copy leaves nothing behind.
   bool CopyFoundFile(const platform::Path& folder, const std::string& baseName,
                      const std::string& sourceEnding, const std::string& copyEnding);
+  // A found Dziennik1.dat holds the family's entries: it is unpacked only into
+  // a folder without one, and without its temporary file nothing is placed.
   bool PlaceFile(int item);
   // Nothing to grant on POSIX: the folder is usable as it is.
   bool GrantUsersModify(const platform::Path& folder);

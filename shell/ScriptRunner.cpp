@@ -44,6 +44,7 @@ ui::Form& ScriptRunner::Active() const {
 }
 
 void ScriptRunner::Idle() {
+  if (OnIdle && !failed_) OnIdle();
   const Clock::time_point now = Clock::now();
   const Clock::duration gap = std::min<Clock::duration>(now - lastTick_, kMaxTickGap);
   lastTick_ = now;

@@ -53,6 +53,11 @@ class ScriptRunner {
   bool Failed() const { return failed_; }
   // Steps done so far.
   size_t StepsDone() const { return next_; }
+  // Every step has been played.
+  bool UsedUp() const { return next_ == steps_.size(); }
+
+  // Runs first at each idle moment, for what else watches the run.
+  std::function<void()> OnIdle;
 
   // Runs when the windows still have not closed a while after a failure
   // (a close request that is refused again and again). By default it ends

@@ -22,7 +22,7 @@ std::string WithOffset(const std::string& message, int64_t offset) {
 }
 
 ReadOutcome ReadBelowRoot(ResourceState& state, const platform::Path& file, TTreeAO& tree) {
-  if (!state.env.FileExists(file)) {
+  if (!state.env.FileExists(file) && !state.env.DirectoryExists(file)) {
     ReadOutcome missing;
     missing.status = ReadStatus::Missing;
     missing.message = "no such file";

@@ -11,7 +11,8 @@ platform::Result<platform::Path> FreeSibling(platform::Env& env, const platform:
   for (int i = 0; i < 1000; ++i) {
     platform::Path candidate = target;
     candidate += suffix + (i == 0 ? std::string() : std::to_string(i));
-    if (!env.FileExists(candidate)) return candidate;
+    // A dangling symbolic link is no free name: creating there writes elsewhere.
+    if (!env.FileExists(candidate) && !env.IsSpecial(candidate)) return candidate;
   }
   return platform::Status::Error("no free name for a temporary file next to " + target.string());
 }
@@ -48,6 +49,10 @@ platform::Result<std::string> ReadFileBytes(platform::Env& env, const platform::
 
 platform::Status WriteFileReplacing(platform::Env& env, const platform::Path& target,
                                     std::string_view bytes) {
+  // A device, a FIFO, a folder or a symbolic link at target is never replaced
+  // by a plain file (as root that could take /dev/null away).
+  if (env.IsSpecial(target))
+    return platform::Status::Error("cannot replace " + target.string() + ": not a regular file");
   auto temporary = FreeSibling(env, target, ".part");
   if (!temporary.ok()) return temporary.status();
   const platform::Path& part = temporary.value();
@@ -62,6 +67,11 @@ platform::Status WriteFileReplacing(platform::Env& env, const platform::Path& ta
   const bool replacing = env.FileExists(target);
   platform::Path old;
   if (replacing) {
+    status = env.CopyMode(target, part);
+    if (!status.ok()) {
+      (void)env.Delete(part);
+      return status;
+    }
     auto aside = FreeSibling(env, target, ".old");
     if (!aside.ok()) {
       (void)env.Delete(part);

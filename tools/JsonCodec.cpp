@@ -3,6 +3,7 @@
 #include "tools/JsonCodec.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <nlohmann/json.hpp>
 
@@ -54,8 +55,9 @@ void AppendValue(std::string& out, const char* key, const std::string& value) {
   out += value;
 }
 
+// Narrowed as the writer narrows it, so that a NaN keeps its sign and payload.
 std::string Float32(double value) {
-  return JsonFloat32(static_cast<float>(value));
+  return JsonFloat32(std::bit_cast<float>(DoubleToFloatBits(value)));
 }
 std::string Bool(bool value) {
   return value ? "true" : "false";

@@ -1,19 +1,49 @@
 #include "tools/JsonNumbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <system_error>
+#include <type_traits>
+
+#include "data/FileFormat.h"
 
 namespace tools {
 
 namespace {
 
+// "NaN" for the usual quiet NaN of the type, else its bits.
+template <typename Bits, typename T>
+std::string NaNText(T value) {
+  const Bits bits = std::bit_cast<Bits>(value);
+  if (bits == std::bit_cast<Bits>(std::numeric_limits<T>::quiet_NaN())) return "\"NaN\"";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "\"NaN:0x%0*llX\"", static_cast<int>(2 * sizeof(Bits)),
+                static_cast<unsigned long long>(bits));
+  return buffer;
+}
+
+// The bits of "NaN:0x" followed by exactly 2 * sizeof(Bits) hex digits.
+template <typename Bits>
+std::optional<Bits> NaNBits(std::string_view text) {
+  constexpr std::string_view kPrefix = "NaN:0x";
+  if (!text.starts_with(kPrefix) || text.size() != kPrefix.size() + 2 * sizeof(Bits))
+    return std::nullopt;
+  text.remove_prefix(kPrefix.size());
+  Bits bits = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return bits;
+}
+
 template <typename T>
 std::string Shortest(T value) {
-  if (std::isnan(value)) return "\"NaN\"";
+  if (std::isnan(value))
+    return NaNText<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(value);
   if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
   // "-0" would be read back as the integer 0, losing the sign.
   if (value == 0 && std::signbit(value)) return "-0.0";
@@ -91,11 +121,19 @@ platform::Result<double> ParseFloat64(std::string_view token) {
   return Parse<double>(token, "64-bit float");
 }
 
-std::optional<double> NonFiniteFromString(std::string_view text) {
+std::optional<double> NonFiniteFromString(std::string_view text, bool single) {
   if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
   if (text == "Infinity") return std::numeric_limits<double>::infinity();
   if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
-  return std::nullopt;
+  if (single) {
+    const auto bits = NaNBits<uint32_t>(text);
+    if (!bits || (*bits & 0x7F800000u) != 0x7F800000u || (*bits & 0x7FFFFFu) == 0)
+      return std::nullopt;
+    return FloatBitsToDouble(*bits);
+  }
+  const auto bits = NaNBits<uint64_t>(text);
+  if (!bits || !std::isnan(std::bit_cast<double>(*bits))) return std::nullopt;
+  return std::bit_cast<double>(*bits);
 }
 
 }  // namespace tools

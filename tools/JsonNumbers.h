@@ -1,7 +1,9 @@
 // Numbers of the zuvo-data JSON. Every number is the shortest decimal that
 // reads back to the stored value: a 32-bit float for nutrient values, a 64-bit
 // double for Date. Values that are not finite are the strings "NaN",
-// "Infinity" and "-Infinity".
+// "Infinity" and "-Infinity"; a NaN other than the usual quiet one keeps its
+// sign and payload as "NaN:0x" and its bits in hex (8 digits for a float, 16
+// for a double), so that a file goes through JSON and back unchanged.
 #pragma once
 
 #include <optional>
@@ -21,7 +23,10 @@ std::string JsonFloat64(double value);
 platform::Result<float> ParseFloat32(std::string_view token);
 platform::Result<double> ParseFloat64(std::string_view token);
 
-// The value of "NaN", "Infinity" or "-Infinity"; nothing for any other text.
-std::optional<double> NonFiniteFromString(std::string_view text);
+// The value of "NaN", "Infinity", "-Infinity" or a NaN with its bits, for a
+// field that holds a 32-bit float (single) or a double; the float's bits are
+// widened as the data files' reader widens them. Nothing for any other text,
+// nor for bits of the wrong width or bits that are no NaN.
+std::optional<double> NonFiniteFromString(std::string_view text, bool single);
 
 }  // namespace tools

@@ -429,7 +429,7 @@ bool TreeBuilder::SetNodeField(Frame& frame, const Scalar& value) {
         break;
       }
       case Scalar::Type::String:
-        if (auto special = NonFiniteFromString(value.token)) {
+        if (auto special = NonFiniteFromString(value.token, single)) {
           v = *special;
           break;
         }

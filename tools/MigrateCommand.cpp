@@ -115,7 +115,8 @@ platform::Status CheckFolders(platform::Env& env, const Arguments& a) {
 ReadOutcome ReadFile(ResourceState& state, const Path& dir, const std::string& file, TTreeAO& tree,
                      PNode start) {
   ReadOutcome outcome;
-  if (!state.env.FileExists(dir / file)) {
+  // A folder under the name fails to open and is reported as unreadable.
+  if (!state.env.FileExists(dir / file) && !state.env.DirectoryExists(dir / file)) {
     outcome.status = ReadStatus::Missing;
     outcome.message = "no such file";
   } else {
@@ -206,8 +207,10 @@ Json Report(const MigrationOutcome& o, const std::vector<std::string>& written) 
   return report;
 }
 
-void Print(std::ostream& out, const Json& report) {
-  out << report.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+// False when the report could not be written whole (a full disk).
+bool Print(std::ostream& out, const Json& report) {
+  out << report.dump(1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+  return static_cast<bool>(out);
 }
 
 // Saves into out and gives the saved files their final names. On any failure
@@ -265,7 +268,11 @@ int RunMigrate(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   const MigrationOutcome outcome = RunUnattendedMigration(state, a.options);
   if (!outcome.compatible) {
-    Print(out, Report(outcome, {}));
+    if (!Print(out, Report(outcome, {}))) {
+      err << kTool << "cannot write the report; nothing was written into " << a.out.string()
+          << "\n";
+      return 1;
+    }
     return 2;
   }
 
@@ -275,7 +282,11 @@ int RunMigrate(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "; nothing was left there\n";
     return 1;
   }
-  Print(out, Report(outcome, written));
+  // The files stay: they are whole, and only the account of them is lost.
+  if (!Print(out, Report(outcome, written))) {
+    err << kTool << "cannot write the report; the migrated files are in " << a.out.string() << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -55,6 +55,7 @@ platform::Status FolderList::OpenDirectory(const std::string& folderRef) {
     entries_ = std::move(listed.value());
     Notify(Property::Content);
   }
+  highlighted_ = -1;
   bool changed = folder != directory_;
   directory_ = folder;
   lastOnDrive_[Drive()] = folder;
@@ -71,6 +72,7 @@ platform::Status FolderList::Refresh() {
   if (!listed.ok()) return listed.status();
   if (listed.value() != entries_) {
     entries_ = std::move(listed.value());
+    highlighted_ = -1;
     Notify(Property::Content);
   }
   return platform::Status::Ok();
@@ -100,6 +102,16 @@ bool FolderList::UserOpen(int entryIndex) {
   if (!TakesInput() || entryIndex < 0 || entryIndex >= int(entries_.size())) return false;
   SetFocus();
   return OpenDirectory(entries_[size_t(entryIndex)].path).ok();
+}
+
+int FolderList::Highlighted() const {
+  return highlighted_ >= 0 && highlighted_ < int(entries_.size()) ? highlighted_ : ItemIndex();
+}
+
+bool FolderList::KeyDownEvent(int key, Shift shift) {
+  if (key != keys::Enter || shift != kNoShift) return false;
+  (void)UserOpen(Highlighted());
+  return true;
 }
 
 }  // namespace ui

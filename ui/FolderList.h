@@ -51,9 +51,20 @@ class FolderList : public Control {
   // A user's double click on an entry; whether it opened.
   bool UserOpen(int entryIndex);
 
+  // The entry the user has moved to with the arrow keys, which Enter opens
+  // as a double click does; the current folder's entry until the user moves.
+  // A front-end reports the move; listing again puts it back.
+  int Highlighted() const;
+  void SetHighlighted(int entryIndex) { highlighted_ = entryIndex; }
+
   NotifyEvent OnChange;
 
  protected:
+  friend class Form;
+  // Keys of the focused list: Enter opens the highlighted entry. Whether
+  // the list took the key.
+  bool KeyDownEvent(int key, Shift shift);
+
   bool Focusable() const override { return true; }
 
  private:
@@ -63,6 +74,7 @@ class FolderList : public Control {
   std::string directory_;
   std::vector<FolderEntry> entries_;
   std::map<std::string, std::string> lastOnDrive_;
+  int highlighted_ = -1;  // -1: the current folder's entry
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
+#include "ui/FolderList.h"
 #include "ui/ListView.h"
 #include "ui/ToolButton.h"
 
@@ -166,6 +167,8 @@ bool Form::KeyDown(int key, Shift shift) {
   if (focused != nullptr && focused->OwnerForm() == this) {
     if (focused->Kind() == ControlKind::ListView) {
       if (static_cast<ListView*>(focused)->KeyDownEvent(key, shift)) return true;
+    } else if (focused->Kind() == ControlKind::FolderList) {
+      if (static_cast<FolderList*>(focused)->KeyDownEvent(key, shift)) return true;
     } else if (focused->Kind() == ControlKind::Edit) {
       static_cast<Edit*>(focused)->KeyDownEvent(key, shift);
       if (key == keys::None) return true;

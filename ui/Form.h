@@ -76,7 +76,8 @@ class Form : public Control {
 
   // Keyboard input, as a front-end reports it. Key down: the form's OnKeyDown
   // first with key preview, then the focused control (an open list editor
-  // takes Enter and Esc; an edit box raises its own OnKeyDown), then dialog
+  // takes Enter and Esc; a folder list opens its highlighted folder on Enter;
+  // an edit box raises its own OnKeyDown), then dialog
   // keys: Enter clicks the focused button or else the default button, Esc the
   // cancel button, Alt+letter the button whose caption marks that letter,
   // Alt+F4 is the close request, Tab and Shift+Tab move the focus in tab

@@ -1,5 +1,6 @@
 #include "ui/ListItem.h"
 
+#include "data/Cp1250.h"
 #include "ui/ListView.h"
 
 namespace ui {
@@ -7,8 +8,17 @@ namespace ui {
 void ListItem::SetCaption(const std::string& text) {
   if (text == caption_) return;
   caption_ = text;
+  keyed_ = false;
   list_->RowNotify(Property::RowChanged, index_);
   list_->Reposition(*this);
+}
+
+const std::string& ListItem::SortKey() const {
+  if (!keyed_) {
+    sortKey_ = cp1250::FromUtf8Replacing(caption_);
+    keyed_ = true;
+  }
+  return sortKey_;
 }
 
 const std::string& ListItem::SubItem(size_t i) const {
@@ -27,6 +37,10 @@ void ListItem::SetSubItems(std::vector<std::string> texts) {
   if (texts == subItems_) return;
   subItems_ = std::move(texts);
   list_->RowNotify(Property::RowChanged, index_);
+}
+
+void ListItem::SetData(void* data) {
+  list_->Rebind(*this, data);
 }
 
 void ListItem::SetImageIndex(int i) {

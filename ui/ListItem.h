@@ -37,7 +37,7 @@ class ListItem {
   void SetStateIndex(int i);
 
   void* Data() const { return data_; }
-  void SetData(void* data) { data_ = data; }
+  void SetData(void* data);
 
   bool Selected() const { return selected_; }
   void SetSelected(bool v);
@@ -49,9 +49,16 @@ class ListItem {
   friend class ListView;
   ListItem(ListView* list, int index) : list_(list), index_(index) {}
 
+  // The caption in Windows-1250, made when the default order first needs it,
+  // so that sorting converts each caption once rather than at every
+  // comparison.
+  const std::string& SortKey() const;
+
   ListView* list_;
   int index_;
   std::string caption_;
+  mutable std::string sortKey_;
+  mutable bool keyed_ = false;
   std::vector<std::string> subItems_;
   int imageIndex_ = -1;
   int stateIndex_ = -1;

@@ -6,15 +6,9 @@
 
 namespace ui {
 
-namespace {
-
-// Polish alphabetical order of the captions.
-int CollateCaptions(const ListItem& a, const ListItem& b) {
-  return cp1250::Collate(cp1250::FromUtf8Replacing(a.Caption()),
-                         cp1250::FromUtf8Replacing(b.Caption()));
+int ListView::CollateCaptions(const ListItem& a, const ListItem& b) {
+  return cp1250::Collate(a.SortKey(), b.SortKey());
 }
-
-}  // namespace
 
 ListView::ListView(Control* parent, std::string name)
     : Control(parent, std::move(name)), comparator_(CollateCaptions) {}
@@ -38,6 +32,7 @@ ListItem& ListView::Add(const std::string& caption) {
   std::unique_ptr<ListItem> row(new ListItem(this, 0));
   row->caption_ = caption;
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
+  held_.insert(row.get());
   rows_.insert(rows_.begin() + long(pos), std::move(row));
   Renumber(pos);
   RowNotify(Property::RowInserted, int(pos));
@@ -49,6 +44,9 @@ void ListView::Remove(ListItem& row) {
   if (editing_ == &row) CancelEdit();
   if (focusedRow_ == &row) SetFocusedRow(nullptr);
   if (lastMadeVisible_ == &row) lastMadeVisible_ = nullptr;
+  Rebind(row, nullptr);
+  if (row.selected_) --selectedCount_;
+  held_.erase(&row);
   size_t index = size_t(row.index_);
   rows_.erase(rows_.begin() + long(index));
   Renumber(index);
@@ -60,6 +58,9 @@ void ListView::Clear() {
   if (focusedRow_ != nullptr) SetFocusedRow(nullptr);
   lastMadeVisible_ = nullptr;
   if (rows_.empty()) return;
+  held_.clear();
+  byData_.clear();
+  selectedCount_ = 0;
   rows_.clear();
   RowNotify(Property::RowsReset, -1);
 }
@@ -72,14 +73,34 @@ ListItem* ListView::FindCaption(const std::string& caption, int from) const {
 }
 
 ListItem* ListView::FindData(const void* data) const {
-  for (const auto& row : rows_) {
-    if (row->data_ == data) return row.get();
+  if (data == nullptr) {
+    for (const auto& row : rows_) {
+      if (row->data_ == nullptr) return row.get();
+    }
+    return nullptr;
   }
-  return nullptr;
+  // The first from the top among the rows bound to it.
+  ListItem* first = nullptr;
+  auto [from, to] = byData_.equal_range(data);
+  for (auto it = from; it != to; ++it) {
+    if (first == nullptr || it->second->index_ < first->index_) first = it->second;
+  }
+  return first;
 }
 
-bool ListView::Holds(const ListItem* row) const {
-  return std::any_of(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
+void ListView::Rebind(ListItem& row, void* data) {
+  if (row.data_ == data) return;
+  if (row.data_ != nullptr) {
+    auto [from, to] = byData_.equal_range(row.data_);
+    for (auto it = from; it != to; ++it) {
+      if (it->second == &row) {
+        byData_.erase(it);
+        break;
+      }
+    }
+  }
+  row.data_ = data;
+  if (data != nullptr) byData_.emplace(data, &row);
 }
 
 void ListView::Renumber(size_t from) {
@@ -106,6 +127,7 @@ void ListView::EndUpdate() {
 // ---- selection
 
 ListItem* ListView::Selected() const {
+  if (selectedCount_ == 0) return nullptr;
   for (const auto& row : rows_) {
     if (row->selected_) return row.get();
   }
@@ -113,11 +135,12 @@ ListItem* ListView::Selected() const {
 }
 
 int ListView::SelectedCount() const {
-  return int(std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r->selected_; }));
+  return selectedCount_;
 }
 
 std::vector<ListItem*> ListView::SelectedRows() const {
   std::vector<ListItem*> selected;
+  if (selectedCount_ == 0) return selected;
   for (const auto& row : rows_) {
     if (row->selected_) selected.push_back(row.get());
   }
@@ -127,6 +150,7 @@ std::vector<ListItem*> ListView::SelectedRows() const {
 void ListView::ChangeSelection(ListItem& row, bool selected) {
   if (row.selected_ == selected) return;
   row.selected_ = selected;
+  selectedCount_ += selected ? 1 : -1;
   RowNotify(Property::Selection, row.index_);
   if (OnSelectItem) OnSelectItem(*this, row, selected);
 }
@@ -181,9 +205,13 @@ size_t ListView::SortedPlace(const ListItem& row) const {
 }
 
 void ListView::SortAll() {
-  std::stable_sort(rows_.begin(), rows_.end(),
-                   [this](const auto& a, const auto& b) { return comparator_(*a, *b) < 0; });
-  Renumber(0);
+  const auto before = [this](const auto& a, const auto& b) { return comparator_(*a, *b) < 0; };
+  // Rows already in order (sorting turned off and on again around a change
+  // of the selection only) stay as they are without a sort.
+  if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    Renumber(0);
+  }
   RowNotify(Property::RowsReset, -1);
 }
 

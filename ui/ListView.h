@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/Control.h"
@@ -152,11 +154,15 @@ class ListView : public Control {
  private:
   friend class ListItem;
   friend class Form;
+  // Polish alphabetical order of the captions: the default comparator.
+  static int CollateCaptions(const ListItem& a, const ListItem& b);
   // Sets one row's flag and raises its event.
   void ChangeSelection(ListItem& row, bool selected);
   void DeselectAllBut(const ListItem* keep);
   // Whether the row is still one of this list's (handlers may remove rows).
-  bool Holds(const ListItem* row) const;
+  bool Holds(const ListItem* row) const { return held_.count(row) != 0; }
+  // Binds a row to other data, keeping byData_ in step.
+  void Rebind(ListItem& row, void* data);
   void RowNotify(Property p, int index);
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
@@ -166,6 +172,12 @@ class ListView : public Control {
 
   std::vector<ListColumn> columns_;
   std::vector<std::unique_ptr<ListItem>> rows_;
+  // Look-ups that would otherwise walk every row, which handlers do once per
+  // selection change: the rows' addresses, the rows bound to each non-null
+  // data pointer, and how many rows are selected.
+  std::unordered_set<const ListItem*> held_;
+  std::unordered_multimap<const void*, ListItem*> byData_;
+  int selectedCount_ = 0;
   bool showHeaders_ = true;
   std::string imagesId_;
   std::string stateImagesId_;

@@ -6,6 +6,7 @@
 
 #include "front/qt/KindBinders.h"
 #include "front/qt/QtLook.h"
+#include "ui/Application.h"
 
 namespace front_qt {
 
@@ -66,9 +67,19 @@ void Binder::Mirror(const ui::Change& change) {
     case ui::Property::Visible:
       widget_->setVisible(control_.Visible());
       break;
-    case ui::Property::Enabled:
+    case ui::Property::Enabled: {
+      const bool hadFocus = widget_->hasFocus();
       widget_->setEnabled(control_.Enabled());
+      // Qt hands the focus of a widget it disables to the next one; the ui
+      // layer lets it go instead, and keys must not reach a widget (the exit
+      // button) the user never chose.
+      ui::Application* app = control_.App();
+      ui::Control* focused = app != nullptr ? app->FocusedControl() : nullptr;
+      if (hadFocus && !control_.Enabled() && (focused == nullptr || !focused->CanFocus())) {
+        if (QWidget* next = widget_->window()->focusWidget()) next->clearFocus();
+      }
       break;
+    }
     case ui::Property::Hint:
       widget_->setToolTip(ToQt(control_.Hint()));
       break;

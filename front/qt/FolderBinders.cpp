@@ -83,6 +83,9 @@ class FolderListBinder : public Binder {
     QObject::connect(list(), &QListWidget::itemDoubleClicked, list(), [this](QListWidgetItem* i) {
       Forward([this, i] { folders_.UserOpen(list()->row(i)); });
     });
+    // The arrow keys move the highlight that Enter opens.
+    QObject::connect(list(), &QListWidget::currentRowChanged, list(),
+                     [this](int row) { Forward([this, row] { folders_.SetHighlighted(row); }); });
   }
 
  protected:

@@ -107,9 +107,12 @@ void FormBinder::Mirror(const ui::Change& c) {
     case ui::Property::Bounds: {
       const ui::Rect& r = form_.Bounds();
       if (r.width > 0 && r.height > 0) {
-        // Fixed size: the windows were laid out to the pixel.
+        // Fixed size: the windows were laid out to the pixel. The size is
+        // the client area's, the place the whole window's with its frame
+        // (move, not setGeometry): a window placed at (0, 0) keeps its
+        // title bar and close box on the screen.
         w->setFixedSize(r.width, r.height);
-        w->setGeometry(r.left, r.top, r.width, r.height);
+        w->move(r.left, r.top);
       }
       break;
     }

@@ -6,6 +6,7 @@
 // in-place editor is a line edit over the caption cell, shown while the ui
 // list is editing; Enter and Esc reach the list through the form's keys.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -19,6 +20,20 @@
 namespace front_qt {
 
 namespace {
+
+// The in-place editor. A key it has no use for (Up, Down, Page Down...)
+// would go on to the list beneath, which would move its selection under the
+// open editor; the editor keeps every key it is given.
+class CaptionEditor : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QLineEdit::keyPressEvent(e);
+    e->accept();
+  }
+};
 
 class ListViewBinder : public Binder {
  public:
@@ -200,7 +215,7 @@ class ListViewBinder : public Binder {
       return;
     }
     if (editor_ == nullptr) {
-      editor_ = new QLineEdit(view()->viewport());
+      editor_ = new CaptionEditor(view()->viewport());
       editor_->hide();
       QObject::connect(editor_, &QLineEdit::textEdited, editor_, [this](const QString& text) {
         Forward([this, &text] { list_.SetEditorText(FromQt(text)); });

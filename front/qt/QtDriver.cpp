@@ -19,6 +19,11 @@ QtDriver::QtDriver() {
   RegisterFontSubstitutes();
   QApplication::setWindowIcon(AppIcon());
   keys_ = std::make_unique<EventHook>([this](QObject* receiver, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+      // Qt announces the focus event before its focusChanged signal.
+      activationFocus_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
+      return false;
+    }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     return RouteKey(receiver, static_cast<QKeyEvent*>(e));
   });
@@ -166,10 +171,27 @@ bool QtDriver::RouteKey(QObject* receiver, QKeyEvent* e) {
 }
 
 void QtDriver::FocusMoved(QWidget* now) {
+  const bool activation = activationFocus_;
+  activationFocus_ = false;
   if (Mirroring() || now == nullptr) return;
   ui::Control* control = Binder::ControlOf(now);
   if (control == nullptr || forms_.find(control->OwnerForm()) == forms_.end()) return;
   if (control->Focused()) return;
+  if (activation) {
+    // A window coming back to the front gets the focus the ui layer keeps
+    // for it, not the first widget Qt finds: Enter must not reach a button
+    // the user never chose (the exit button while the action button waits
+    // disabled).
+    ui::Control* kept = control->App() != nullptr ? control->App()->FocusedControl() : nullptr;
+    QWidget* keptWidget = kept != nullptr ? WidgetOf(*kept) : nullptr;
+    BindContext::Scope scope(*this);
+    if (keptWidget != nullptr && keptWidget->window() == now->window()) {
+      keptWidget->setFocus(Qt::OtherFocusReason);
+    } else {
+      now->clearFocus();
+    }
+    return;
+  }
   bool taken = control->SetFocus();
   AfterInput();
   if (taken) return;

@@ -71,7 +71,9 @@ class QtDriver : public ui::Driver, private BindContext {
   ui::Application* app_ = nullptr;      // while Run runs
   QPointer<QEventLoop> mainLoop_;
   std::function<void()> idleHook_;
-  int pendingDepth_ = 0;  // > 0 while ProcessPendingEvents runs (outside modal loops)
+  int pendingDepth_ = 0;
+  bool activationFocus_ = false;  // the focus now arriving comes with a window's activation  // > 0
+                                  // while ProcessPendingEvents runs (outside modal loops)
 };
 
 }  // namespace front_qt

@@ -44,6 +44,8 @@ class LabelBinder : public Binder {
         FitSize();
         break;
       case ui::Property::Font:
+      case ui::Property::Bounds:
+        // A label moved by code keeps the size of its text.
         Binder::Mirror(c);
         FitSize();
         break;

@@ -143,6 +143,11 @@ TEST(BadInputTest, NothingIsPlacedOrChangedOutsideTheStartNode) {
        "text at byte 6 has no item to belong to", "F:F"},
       {"TextForTheStartNode", FileBytes().Group("A").Up().Text("t"),
        "text at byte 50 has no item to belong to", "G:A"},
+      // Placements that a save could not write back as they were read.
+      {"LeafAfterNestedFolder", FileBytes().Folder("A").Folder("B").Leaf("x"),
+       "item at byte 10 would lie directly in a folder", "F:A[F:B]"},
+      {"TextForAFolder", FileBytes().Folder("A").Folder("B").Text("t"),
+       "text at byte 10 would belong to a folder", "F:A[F:B]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -249,6 +249,19 @@ TEST(LoadersTest, FileThatCannotBeOpenedOrReadIsDamaged) {
   }
 }
 
+TEST(LoadersTest, WhatIsThereButIsNoFileIsDamagedNotMissing) {
+  testenv::TempDir dir;
+  std::filesystem::create_directory(dir / "Skladniki.dat");
+  std::filesystem::create_symlink("Kuchnia.dat", dir / "Kuchnia.dat");
+  ResourceState state(platform::DefaultEnv());
+  LoadPantrySection(state, dir.path(), "Skladniki", nullptr, *MakePantryTree(), ikIngredient,
+                    ".dat");
+  LoadKitchenFiles(state, dir.path(), nullptr);
+  EXPECT_EQ(state.ReadStatuses, (Statuses{{"Skladniki.dat", ReadStatus::Damaged},
+                                          {"Kuchnia.dat", ReadStatus::Damaged},
+                                          {"Jadalnia.dat", ReadStatus::Missing}}));
+}
+
 TEST(LoadersTest, ReadOnlyFoundDataLoads) {
   testenv::TempDir dir;
   for (const char* ext : {".tmp", ".dat"}) {

@@ -9,6 +9,7 @@
 
 #include "data/FileFormat.h"
 #include "data/ResourceReader.h"
+#include "data/ResourceWriter.h"
 #include "platform/Env.h"
 #include "support/FaultEnv.h"
 #include "support/MemEnv.h"
@@ -73,8 +74,7 @@ const PlacementCase kPlacementCases[] = {
     {"SubRecipeBetweenLines", false,
      FileBytes().Folder("F").Group("R").Leaf("a").Group("S").Leaf("b").Up().Leaf("c").Up().Up(),
      "F:F[G:R[I:a G:S[I:b] I:c]]", 1},
-    {"LeafAfterFolderGoesBesideIt", false, FileBytes().Folder("F1").Folder("F2").Leaf("x").Up(),
-     "F:F1[F:F2 I:x]", 0},
+    {"LeafAfterTopFolderGoesBesideIt", false, FileBytes().Folder("F1").Leaf("x"), "F:F1 I:x", 0},
     {"LeafAfterClosedRecipeGoesBesideTheFolder", false,
      FileBytes().Folder("F").Group("R").Up().Leaf("x"), "F:F[G:R] I:x", 1},
     {"LeafFirstBelowRootStaysBelowIt", false, FileBytes().Leaf("x").Leaf("y", ikStock), "I:x S:y",
@@ -83,7 +83,7 @@ const PlacementCase kPlacementCases[] = {
     {"TextAfterLineGoesToTheRecipe", false, FileBytes().Group("G").Leaf("a").Text("t").Up(),
      "G+:G[I:a]", 1},
     {"TextAfterFolderGoesToItsParent", false,
-     FileBytes().Folder("F1").Folder("F2").Text("t").Up().Up(), "F+:F1[F:F2]", 0},
+     FileBytes().Group("G").Folder("F").Text("t").Up().Up(), "G+:G[F:F]", 1},
     {"MarkTagsAndAlternateTags", false,
      FileBytes()
          .Folder("F", 5)
@@ -101,6 +101,59 @@ const PlacementCase kPlacementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, PlacementTest, testing::ValuesIn(kPlacementCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every file of up to six entries, below a root and below a section: what
+// reads whole is written to bytes that read back whole into the same tree,
+// and those bytes are what that tree writes again.
+TEST(ReaderTest, EveryShortFileThatReadsWholeIsWrittenBackAsItReads) {
+  int whole = 0;
+  for (int length = 1; length <= 6; ++length) {
+    int count = 1;
+    for (int i = 0; i < length; ++i)
+      count *= 5;
+    for (int code = 0; code < count; ++code) {
+      FileBytes file;
+      for (int i = 0, rest = code; i < length; ++i, rest /= 5) {
+        const std::string name(1, static_cast<char>('a' + i));
+        switch (rest % 5) {
+          case 0:
+            file.Folder(name);
+            break;
+          case 1:
+            file.Group(name);
+            break;
+          case 2:
+            file.Leaf(name);
+            break;
+          case 3:
+            file.Text(name);
+            break;
+          default:
+            file.Up();
+        }
+      }
+      for (bool section : {false, true}) {
+        testenv::MemEnv env;
+        ResourceState state(env);
+        auto first = section ? MakePantryTree() : MakeTree();
+        PNode start = section ? first->GetSkladniki() : first->GetRoot();
+        if (ReadResourceBytes(state, file.str(), *first, start, nullptr).status !=
+            ReadStatus::Whole)
+          continue;
+        ++whole;
+        const std::string written = EncodeResource(start);
+        auto again = section ? MakePantryTree() : MakeTree();
+        PNode startAgain = section ? again->GetSkladniki() : again->GetRoot();
+        const ReadOutcome reread = ReadResourceBytes(state, written, *again, startAgain, nullptr);
+        ASSERT_EQ(reread.status, ReadStatus::Whole)
+            << Shape(start) << " (section " << section << "): " << reread.message;
+        ASSERT_EQ(Shape(startAgain), Shape(start)) << "section " << section;
+        ASSERT_EQ(EncodeResource(startAgain), written) << Shape(start);
+      }
+    }
+  }
+  EXPECT_GT(whole, 1000);  // the walk reaches real trees, not only refusals
+}
 
 TEST(ReaderTest, TextReplacesAndIsTakenUntrimmedUpToZero) {
   testenv::MemEnv env;

@@ -321,8 +321,8 @@ TEST_F(FrameTest, ItemListsDrawTheirRowsKindPicture) {
   ItemData stock = treetext::Item("S Mleko");
   for (ui::ListView* list :
        {&f.SLOList, &f.OddSLOList, &f.oddSLOSkladniki, &f.SLOSkladniki, &f.bookList, &f.BookOddList,
-        &f.SLOBookList, &f.oddSLOBookList, &f.oddSLOBookSkladnikiList, &f.oddSLOBookPotrawyList,
-        &f.SLOBookSkladnikiList}) {
+        &f.SLOBookList, &f.oddSLOBookList, &f.oddSLOBookSkladnikiList, &f.oddSLOBookBookList,
+        &f.oddSLOBookPotrawyList, &f.SLOBookSkladnikiList}) {
     ui::ListItem& row = ui::AddItemRow(*list, stock, kDateFormat);
     row.SetImageIndex(7);
     EXPECT_EQ(list->ShownImageIndex(row), 1) << list->Name();

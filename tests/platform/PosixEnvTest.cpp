@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Env.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -174,6 +175,34 @@ TEST(PosixEnvTest, FoldersFilesAndModes) {
   EXPECT_FALSE(env.Delete(dir / "x" / "y").ok());  // not empty
   EXPECT_TRUE(env.Delete(dir / "x" / "y" / "z").ok());
   EXPECT_FALSE(env.DirectoryExists(dir / "x" / "y" / "z"));
+}
+
+// OpenRead on a FIFO with no writer, a folder, a device and a loop of
+// symbolic links: each is refused at once, and a copy from it makes nothing.
+TEST(PosixEnvTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink("loop", dir / "loop");
+  for (const Path& path : {dir / "fifo", dir / "folder", Path("/dev/null"), dir / "loop"}) {
+    SCOPED_TRACE(path);
+    Env& env = platform::DefaultEnv();
+    bool waited = false;
+    const Status s = testenv::WithoutWaitingOn(
+        dir / "fifo", [&] { return env.OpenRead(path).status(); }, &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find(path.string() + ": not a regular file"), std::string::npos)
+        << s.message();
+    const Status copied = testenv::WithoutWaitingOn(
+        dir / "fifo", [&] { return env.CopyNoOverwrite(path, dir / "copy"); }, &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(copied.ok());
+    EXPECT_FALSE(std::filesystem::exists(dir / "copy"));
+  }
+  // The loop is there, though it leads nowhere; a folder is no file.
+  EXPECT_TRUE(platform::DefaultEnv().FileExists(dir / "loop"));
+  EXPECT_FALSE(platform::DefaultEnv().FileExists(dir / "folder"));
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PathRules.h"
@@ -102,6 +105,78 @@ TEST(PosixWindowsTest, ARunningCopyIsSeenUntilItEnds) {
   int status;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(ProcessTitles("/proc", dir.path()).empty());
+}
+
+// A fake /proc whose task counter the test moves as processes come and go.
+class FakeProc {
+ public:
+  explicit FakeProc(Path root) : root_(std::move(root)) {
+    std::filesystem::create_directories(root_);
+  }
+  void Add(int pid, const std::string& exe) {
+    std::filesystem::create_directories(root_ / std::to_string(pid));
+    std::filesystem::create_symlink(exe, root_ / std::to_string(pid) / "exe");
+  }
+  void Remove(int pid) { std::filesystem::remove_all(root_ / std::to_string(pid)); }
+  void Relink(int pid, const std::string& exe) {
+    std::filesystem::remove(root_ / std::to_string(pid) / "exe");
+    std::filesystem::create_symlink(exe, root_ / std::to_string(pid) / "exe");
+  }
+  void Counter(int tasks, int lastPid) {
+    std::ofstream(root_ / "loadavg") << "0.10 0.20 0.30 1/" << tasks << " " << lastPid << "\n";
+  }
+
+ private:
+  Path root_;
+};
+
+TEST(PosixWindowsTest, ATickCostsWhatChangedNotTheNumberOfProcesses) {
+  TempDir dir;
+  const Path dest = dir / "Zuvo";
+  const std::string program = (dest / "Zuvo").string();
+  FakeProc proc(dir / "proc");
+  // Thousands of other processes.
+  constexpr int kOthers = 1000;
+  for (int pid = 1; pid <= kOthers; ++pid)
+    proc.Add(pid, "/usr/bin/other" + std::to_string(pid % 7));
+  proc.Counter(kOthers, kOthers);
+  auto windows = platform::NewPosixWindows({dir / "proc", /*useX11=*/false, ""});
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point first = Clock::now();
+  EXPECT_TRUE(windows->TopLevelTitles(dest, "Zuvo").empty());
+  const Clock::duration fullRead = Clock::now() - first;
+
+  // Nothing changed: a hundred ticks together cost less than one full read.
+  const Clock::time_point quiet = Clock::now();
+  for (int i = 0; i < 100; ++i)
+    windows->TopLevelTitles(dest, "Zuvo");
+  EXPECT_LT(Clock::now() - quiet, fullRead);
+
+  // A copy begins: seen on the next tick.
+  const std::string title = "Zuvo - Zasoby w " + dest.string() + "/";
+  proc.Add(kOthers + 1, program);
+  proc.Counter(kOthers + 1, kOthers + 1);
+  EXPECT_EQ(windows->TopLevelTitles(dest, "Zuvo"), std::vector<std::string>{title});
+  // An installation replaces it; the copy still runs.
+  proc.Relink(kOthers + 1, program + ".bak (deleted)");
+  EXPECT_EQ(windows->TopLevelTitles(dest, "Zuvo"), std::vector<std::string>{title});
+  // It ends: gone on the next tick.
+  proc.Remove(kOthers + 1);
+  proc.Counter(kOthers, kOthers + 1);
+  EXPECT_TRUE(windows->TopLevelTitles(dest, "Zuvo").empty());
+  // One ends and another begins in the same moment; the new one loads the
+  // program only after it was first seen, and is still found.
+  proc.Remove(7);
+  proc.Add(kOthers + 2, "/usr/bin/installer");
+  proc.Counter(kOthers, kOthers + 2);
+  EXPECT_TRUE(windows->TopLevelTitles(dest, "Zuvo").empty());
+  proc.Relink(kOthers + 2, program);
+  bool seen = false;
+  for (int i = 0; i < 150 && !seen; ++i) {
+    seen = windows->TopLevelTitles(dest, "Zuvo") == std::vector<std::string>{title};
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(seen);
 }
 
 // A private X server for one test, with the test acting as window manager.

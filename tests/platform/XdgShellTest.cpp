@@ -244,6 +244,27 @@ TEST(XdgShellTest, LaunchStartsADetachedProgram) {
   EXPECT_FALSE(std::filesystem::exists(work / "injected"));
 }
 
+TEST(XdgShellTest, TheProgramDoesNotInheritTheInstallersQtPlatform) {
+  TempDir dir;
+  const Path out = dir / "env";
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("QT_QPA_PLATFORM_PLUGIN_PATH", "/nowhere", 1);
+  ::setenv("ZUVO_TEST_KEPT", "kept", 1);
+  auto shell = platform::NewXdgShell(FoldersIn(dir));
+  const platform::Status s = shell->LaunchProgram(
+      "/bin/sh", {"-c", "env > \"$1.part\"; mv \"$1.part\" \"$1\"", "sh", out.string()},
+      dir.path());
+  ::unsetenv("QT_QPA_PLATFORM");
+  ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+  ::unsetenv("ZUVO_TEST_KEPT");
+  ASSERT_TRUE(s.ok()) << s.message();
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string env = ReadFileDirect(out);
+  EXPECT_EQ(env.find("QT_QPA_PLATFORM"), std::string::npos) << env;
+  EXPECT_NE(env.find("ZUVO_TEST_KEPT=kept\n"), std::string::npos) << env;
+}
+
 TEST(XdgShellTest, AProgramThatCannotStartIsAFailure) {
   TempDir dir;
   WriteFileDirect(dir / "not-executable", "#!/bin/sh\nexit 0\n");

@@ -106,6 +106,12 @@ TEST_F(QtFormTest, ClicksArriveOnceAndCodeChangesDoNotEcho) {
 
   form.Info.SetCaption("Linia 1\rLinia 2");
   EXPECT_EQ(WidgetOf<QLabel>(form.Info)->text(), QString("Linia 1\nLinia 2"));
+  // An auto-sized label that code moves keeps the size of its text.
+  const ui::Rect fitted = form.Info.Bounds();
+  ASSERT_GT(fitted.width, 0);
+  form.Info.SetBounds(20, 116, 0, 0);
+  EXPECT_EQ(form.Info.Bounds(), (ui::Rect{20, 116, fitted.width, fitted.height}));
+  EXPECT_EQ(WidgetOf<QLabel>(form.Info)->geometry(), QRect(20, 116, fitted.width, fitted.height));
   form.Options.Node(2).SetText("Na pulpicie i w menu");
   EXPECT_EQ(WidgetOf<QTreeWidget>(form.Options)->topLevelItem(1)->child(0)->text(0),
             QString("Na pulpicie i w menu"));
@@ -207,8 +213,17 @@ TEST_F(QtFormTest, ListClicksSelectInOrderAndEditInPlace) {
   EXPECT_EQ(list->topLevelItem(1)->text(0), QString("Pigwa"));
   EXPECT_TRUE(list->hasFocus());
 
-  // Esc closes it without a word.
+  // Keys the editor has no use for stay with it: the list beneath keeps its
+  // selection under the open editor.
   QTest::keyClick(list, Qt::Key_F2);
+  selections.clear();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown})
+    QTest::keyClick(editor, key);
+  EXPECT_TRUE(selections.empty());
+  EXPECT_EQ(form.Rows.FocusedRow(), &form.Rows.Row(1));
+  EXPECT_TRUE(editor->hasFocus());
+
+  // Esc closes it without a word.
   QTest::keyClicks(editor, "X");
   QTest::keyClick(editor, Qt::Key_Escape);
   EXPECT_FALSE(form.Rows.IsEditing());

@@ -1,16 +1,19 @@
 // The zuvo-setup program as a caller runs it: Qt's offscreen platform, a
 // temporary home, the destination folder on the command line. It installs
 // by itself, starts the installed program detached and ends with exit code 0;
-// the program it started is ended by the test.
+// the program it started has no display to run on.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -92,9 +95,15 @@ TEST(InstallerProgramTest, InstallsByItselfIntoTheFolderOfItsArguments) {
   EXPECT_TRUE(AnyFileHolds(home / ".config", dest.string()));
   EXPECT_TRUE(AnyFileHolds(home / ".local/share/applications", dest.string()));
 
-  // The installed program was started, detached; the test ends it.
+  // The installed program was started without the installer's offscreen
+  // platform: with no display it cannot run, so it does not stay on the
+  // folder where nobody sees it.
   std::vector<pid_t> started = ProcessesOf(dest / "Zuvo");
-  EXPECT_FALSE(started.empty());
+  for (int i = 0; i < 250 && !started.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    started = ProcessesOf(dest / "Zuvo");
+  }
+  EXPECT_TRUE(started.empty());
   for (pid_t pid : started)
     kill(pid, SIGKILL);
 #endif

@@ -47,7 +47,8 @@ const char* const kToTheMergeWindow = R"(
 const char* const kStage1 = R"(
   {"window": "ManageForm", "select": {"list": "OddSLOList", "rows": ["Baton domowy"]}},
   {"window": "ManageForm", "click": "SpizarniaOddMoveTool"},
-  {"window": "ManageForm", "expect": {"enabled": {"control": "SLOMoveTool", "is": true}}},
+  {"window": "ManageForm", "expect": {"selected": {"list": "OddSLOList", "rows": ["Jogurt naturalny, 09.12.2025"]}}},
+  {"window": "ManageForm", "expect": {"enabled": {"control": "SpizarniaOddMoveTool", "is": false}}},
   {"window": "ManageForm", "click": "SpizarniaSaveTool"},
   {"window": "MsgForm", "answer": "yes"},
   {"window": "ManageForm", "expect": {"caption": "Etap 2/3 - migracja Książki kucharskiej"}},
@@ -97,7 +98,7 @@ class UpgradeScriptTest : public ::testing::Test {
   std::pair<std::string, int> Run(const std::string& steps) {
     const fs::path script = temp / "script.json";
     testenv::WriteFileDirect(script, "{\"steps\": [" + steps + "]}");
-    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quote(home) +
+    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C HOME=" + Quote(home) +
                       " XDG_CONFIG_HOME=" + Quote(home / ".config") + " XDG_DATA_HOME=" +
                       Quote(home / ".local/share") + " QT_QPA_PLATFORM=offscreen timeout 120 " +
                       Quote(ZUVO_SETUP_PROGRAM) + " --script " + Quote(script) + " 2>&1");

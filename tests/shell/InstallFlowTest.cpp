@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallFlowTest, AFileWhereTheFolderShouldBeFailsTheFirstStep) {
   Start();
   ToOptions();
-  std::filesystem::remove(DefaultFolder());
+  std::filesystem::create_directories(folders.DataHome);  // start-up makes nothing itself
   testenv::WriteFileDirect(DefaultFolder(), "a file");
   EXPECT_EQ(Install(), "Przygotowanie katalogu docelowego - niepowodzenie\r\n");
   EXPECT_EQ(Main().msgLicence.Caption(), "Instalacja Zuvo nieukończona");
@@ -301,6 +301,28 @@ TEST_F(InstallFlowTest, AFailedUnpackingLeavesNoItemInPlace) {
   EXPECT_TRUE(app.Terminated());
   EXPECT_EQ(FileNames(DefaultFolder()), (std::vector<std::string>{"Naczynia.dat"}));
 }
+
+class UserFileCopyTest : public InstallerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UserFileCopyTest, ACopyThatFailsFailsTheUnpackingAndTheFileStaysInPlace) {
+  const platform::Path dest = DefaultFolder();
+  std::filesystem::create_directories(dest);
+  const std::string base = GetParam();
+  testenv::WriteFileDirect(dest / (base + ".dat"), "user file");
+  Start();
+  ToOptions();
+  env.Reset();
+  env.FailNth(Op::Copy, 1);  // the disk is full by then
+  EXPECT_EQ(Install(),
+            "Przygotowanie katalogu docelowego - wykonane\r\n"
+            "Rozpakowanie plików ......... niepowodzenie\r\n");
+  EXPECT_EQ(Main().msgLicence.Caption(), "Instalacja Zuvo nieukończona");
+  EXPECT_EQ(testenv::ReadFileDirect(dest / (base + ".dat")), "user file");
+  EXPECT_FALSE(std::filesystem::exists(dest / (base + ".bak")));
+  EXPECT_EQ(Main().ExitCode(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, UserFileCopyTest, ::testing::Values("Kuchnia", "Jadalnia"));
 
 TEST_F(InstallFlowTest, ExitIsIgnoredWhileTheSequenceRuns) {
   Start();

@@ -119,7 +119,10 @@ TEST_F(MergeStepsTest, StageMachineForwardBackAndOut) {
   const std::string book = "Migracja Książki kucharskiej - ";
   const std::string verify = "Weryfikowanie receptur - ";
   const std::string done = "zakończone\r\n", aborted = "przerwane\r\n";
-  const std::string finished = "Zapisywanie wprowadzonych zmian - zakończone\r\n";
+  const std::string finished =
+      "Zapisywanie wprowadzonych zmian - zakończone\r\n"
+      "Tworzenie skrótu na pulpicie - zakończone\r\n"
+      "Tworzenie skrótu w menu Start - zakończone\r\n";
   struct Case {
     const char* name;
     bool keepPantry, addRecipes;
@@ -292,8 +295,12 @@ TEST_F(MergeStepsTest, FoundDataThatCannotBeTakenOverAsksFirst) {
   } cases[] = {
       {"found pantry of a later revision",
        [this] {
-         testenv::WriteFileDirect(Dest() / "Skladniki.dat",
-                                  testenv::FileBytes(0x0B00).Group(C("Warzywa")).str());
+         // Revision 1 in bits 11 to 15 of the header word, in every pantry file.
+         for (const char* name : {"Skladniki.dat", "Zapasy.dat", "Etykiety.dat"}) {
+           std::string bytes = testenv::ReadFileDirect(Dest() / name);
+           bytes[1] = char(0x0B);
+           testenv::WriteFileDirect(Dest() / name, bytes);
+         }
        },
        main_texts::kIncompatibleQuestion},
       {"found cookbook damaged",

@@ -145,6 +145,19 @@ TEST_F(PayloadFilesTest, ReinstallWithoutKeepingThePantryMovesNaczyniaAside) {
   EXPECT_EQ(*mem_.GetFile(kDest / "Naczynia.bak"), "user dishes");
 }
 
+TEST_F(PayloadFilesTest, TheFamilysDiaryAndItsBackupOutliveEveryReinstallation) {
+  PayloadFiles files(mem_, table_, kDest);
+  ASSERT_TRUE(Install(files, true));
+  mem_.SetFile(kDest / "Dziennik1.dat", "family diary");
+  mem_.SetFile(kDest / "Dziennik1.bak", "earlier diary");
+  for (bool keepPantry : {true, false}) {
+    ASSERT_TRUE(Install(files, keepPantry)) << keepPantry;
+    EXPECT_EQ(*mem_.GetFile(kDest / "Dziennik1.dat"), "family diary") << keepPantry;
+    EXPECT_EQ(*mem_.GetFile(kDest / "Dziennik1.bak"), "earlier diary") << keepPantry;
+    EXPECT_FALSE(mem_.FileExists(kDest / "Dziennik1.tmp")) << keepPantry;
+  }
+}
+
 TEST_F(PayloadFilesTest, UndeletableBackupMovesToTheFirstFreeNumberedName) {
   struct Case {
     bool zuvo0Taken;
@@ -235,7 +248,9 @@ TEST(PayloadItemsTable, WantedItems) {
     if (files.IsItemWanted(i)) wanted.insert(i);
   EXPECT_EQ(wanted, (std::set<int>{1, 2, 3, 4, 5, 6, 9, 10, 12}));
   mem.SetFile(kDest / "Naczynia.dat", "x");
+  mem.SetFile(kDest / "Dziennik1.dat", "x");
   EXPECT_FALSE(files.IsItemWanted(12));
+  EXPECT_FALSE(files.IsItemWanted(9));
 }
 
 TEST(ResourceTable, LookUpIgnoresLetterCase) {

@@ -41,6 +41,12 @@ TEST_F(StartupTest, StartFolderFromSettingsArgumentsOrDefault) {
        {"D:\\Moje", "programy"},
        t + "/D:\\Moje programy",
        {"/", t.substr(1), "D:\\Moje programy"}},
+      // The caller's folder is kept; the folder step fails on it.
+      {"arguments that cannot be made",
+       t + "/ignored",
+       {t + "/plik/Zuvo/x"},
+       t + "/plik/Zuvo/x",
+       {"/", t.substr(1) + "/plik/Zuvo", "x"}},
       {"relative arguments",
        "",
        {"Apps/./Nowy/"},
@@ -57,7 +63,8 @@ TEST_F(StartupTest, StartFolderFromSettingsArgumentsOrDefault) {
     TMainForm& w = Main();
     EXPECT_EQ(w.DestFolder, c.folder);
     EXPECT_EQ(w.pathLabel.Caption(), c.folder);
-    EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+    // Nothing is made before an installation is asked for.
+    EXPECT_FALSE(std::filesystem::is_directory(c.folder));
     EXPECT_EQ((platform::FolderParts{w.DrivePart, w.MiddlePart, w.LastName}), c.parts);
     EXPECT_EQ(w.AutoStart, !c.args.empty());
     EXPECT_EQ(w.LicencePanel.Visible(), c.args.empty());
@@ -105,6 +112,7 @@ TEST_F(StartupTest, TheWindowAsItFirstShows) {
 TEST_F(StartupTest, ExitInTheLicenceViewRemovesTemporaryFilesAndEnds) {
   Start();
   const platform::Path dest = DefaultFolder();
+  std::filesystem::create_directories(dest);  // start-up makes nothing itself
   testenv::WriteFileDirect(dest / "Zuvo.tmp", "left over");
   testenv::WriteFileDirect(dest / "Skladniki.dat", "user pantry");
   ASSERT_TRUE(Main().exitButton.Click());
@@ -137,7 +145,7 @@ TEST_F(StartupTest, ProgramEntryInstallsFromTheCommandLineAndReturnsTheOutcome) 
     std::string second = "programy";
     char program[] = "zuvo-setup";
     char* argv[] = {program, first.data(), second.data()};
-    EXPECT_EQ(RunInstaller(3, argv, entryApp, services, payload.Table(), &steps), c.code);
+    EXPECT_EQ(RunInstaller(3, argv, entryApp, services, payload.Table()), c.code);
     EXPECT_TRUE(entryApp.Terminated());
     EXPECT_EQ(std::filesystem::is_directory(dest), !c.failFolders);
     EXPECT_EQ(shell.launches.size(), c.failFolders ? 0u : 1u);

@@ -43,15 +43,14 @@ bool WriteFamilyInstallation(const std::filesystem::path& payloadDir,
                  "  S Dżem truskawkowy | a=280 c=60 p=0.4 phe=14 e=250 d=46010\n");
   treetext::Fill(*pantry, pantry->GetEtykiety(),
                  "G Moje etykiety\n"
-                 "  L Baton domowy | c=55 p=4 f=18 phe=210 e=410\n");
+                 "  L Baton domowy | a=100 c=55 p=4 f=18 phe=210 e=410\n");
 
-  // Their own soup under the shipped name, and a recipe of their ingredient.
+  // Their own version of a shipped soup, under the same name.
   PNode zupy = book->FindByNameKind(C("Zupy"), ikFolder);
-  if (zupy == nullptr) return false;
-  PNode soup = book->AddChildOwned(zupy, NewItem(C("Zupa ogórkowa"), ikGroup));
-  soup->Item->Amount = 500;
+  PNode soup = zupy ? book->FindByNameKind(C("Zupa ogórkowa"), ikGroup) : nullptr;
+  if (soup == nullptr) return false;
+  soup->Item->Amount += 200;
   AddCopy(*book, soup, *pantry, "Ziemniaki gotowane, obrane przed gotowaniem", 200);
-  AddCopy(*book, soup, *pantry, "Herbata czarna, parzona", 300);
   PNode own = book->AddChildOwned(book->GetRoot(), NewItem(C("Moje przepisy"), ikFolder));
   PNode kasza = book->AddChildOwned(own, NewItem(C("Kasza z warzywami"), ikGroup));
   kasza->Item->Amount = 250;

@@ -1,8 +1,8 @@
 // An earlier installation as a family leaves it: the shipped pantry and
 // cookbook with the family's own additions, which an upgrade cannot settle by
 // itself. Stage 1 gets their own label and a stock named like a shipped
-// ingredient; stage 2 their own "Zupa ogórkowa", which clashes with the
-// shipped one; stage 3 their own ingredient, dropped from the pantry but used
+// ingredient; stage 2 their own version of the shipped "Zupa ogórkowa", which
+// the new one clashes with; stage 3 their own ingredient, dropped from the pantry but used
 // by their recipe. Their kitchen and dining files hold copies of shipped items.
 #pragma once
 

@@ -48,6 +48,10 @@ class FaultEnv : public platform::Env {
   platform::Status Delete(const platform::Path& path) override;
   int64_t FileSize(const platform::Path& path) override { return base_.FileSize(path); }
   platform::Status MakeExecutable(const platform::Path& path) override;
+  bool IsSpecial(const platform::Path& path) override { return base_.IsSpecial(path); }
+  platform::Status CopyMode(const platform::Path& from, const platform::Path& to) override {
+    return base_.CopyMode(from, to);
+  }
 
  private:
   friend class FaultFile;

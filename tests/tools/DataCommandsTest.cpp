@@ -1,5 +1,8 @@
 #include "tools/DataCommands.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -7,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "support/FaultEnv.h"
+#include "support/FifoGuard.h"
 #include "support/MemEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -115,6 +120,51 @@ TEST(DataCommandsTest, BuildReplacesAnExistingFileWhole) {
             (std::set<std::string>{"/d/in.json", "/d/out.dat", "/src/good.dat", "/src/good.json"}));
 }
 
+TEST(DataCommandsTest, BuildKeepsTheModeOfTheFileItReplaces) {
+  testenv::TempDir dir;
+  testenv::WriteFileDirect(dir / "in.json", kGoodJson);
+  for (mode_t mode : {0600, 0640, 0444}) {
+    SCOPED_TRACE(mode);
+    testenv::WriteFileDirect(dir / "out.dat", "earlier");
+    ASSERT_EQ(::chmod((dir / "out.dat").c_str(), mode), 0);
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::RunBuild(dir / "in.json", dir / "out.dat", out, err, platform::DefaultEnv()),
+              0)
+        << err.str();
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "out.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_NE(testenv::ReadFileDirect(dir / "out.dat"), "earlier");
+    std::filesystem::remove(dir / "out.dat");
+  }
+}
+
+TEST(DataCommandsTest, BuildRefusesAnOutThatIsNotARegularFile) {
+  testenv::TempDir dir;
+  testenv::WriteFileDirect(dir / "in.json", kGoodJson);
+  testenv::WriteFileDirect(dir / "target.dat", "linked to");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("target.dat", dir / "link");
+  std::filesystem::create_directory(dir / "folder");
+  const auto kindOf = [](const platform::Path& p) {
+    return std::filesystem::symlink_status(p).type();
+  };
+  for (const char* name : {"fifo", "link", "folder"}) {
+    SCOPED_TRACE(name);
+    const platform::Path target = dir / name;
+    const auto kind = kindOf(target);
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::RunBuild(dir / "in.json", target, out, err, platform::DefaultEnv()), 1);
+    EXPECT_EQ(err.str(), "zuvo-data: cannot replace " + target.string() + ": not a regular file\n");
+    EXPECT_EQ(kindOf(target), kind);
+  }
+  EXPECT_EQ(testenv::ReadFileDirect(dir / "target.dat"), "linked to");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"fifo", "folder", "in.json", "link", "target.dat"}));
+}
+
 TEST(DataCommandsTest, BuildOfMissingJsonFails) {
   MemEnv env;
   env.SetFile("/d/x", "");
@@ -203,6 +253,34 @@ TEST(DataCommandsTest, DumpOfABadFileGivesOneLineWithItsOffset) {
   std::ostringstream out, err;
   EXPECT_EQ(tools::RunDump("/d/none.dat", out, err, env), 1);
   EXPECT_EQ(err.str(), "zuvo-data: /d/none.dat: missing: no such file\n");
+}
+
+TEST(DataCommandsTest, DumpAndCheckRefuseWhatIsNotARegularFile) {
+  testenv::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.dat");
+  std::filesystem::create_symlink("loop.dat", dir / "loop.dat");
+  for (const char* name : {"fifo.dat", "folder.dat", "loop.dat"}) {
+    SCOPED_TRACE(name);
+    const platform::Path path = dir / name;
+    const std::string line = "zuvo-data: " + path.string() + ": damaged: cannot open " +
+                             path.string() + ": not a regular file\n";
+    std::ostringstream out, err, checkOut, checkErr;
+    bool waited = false;
+    const int dumped = testenv::WithoutWaitingOn(
+        dir / "fifo.dat", [&] { return tools::RunDump(path, out, err, platform::DefaultEnv()); },
+        &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(dumped, 1);
+    EXPECT_EQ(err.str(), line);
+    const int checked = testenv::WithoutWaitingOn(
+        dir / "fifo.dat",
+        [&] { return tools::RunCheck({path}, checkOut, checkErr, platform::DefaultEnv()); },
+        &waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(checked, 1);
+    EXPECT_NE(checkErr.str().find(": not a regular file"), std::string::npos) << checkErr.str();
+  }
 }
 
 TEST(DataCommandsTest, DumpOfAHeaderAloneIsAnEmptyList) {

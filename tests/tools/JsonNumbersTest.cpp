@@ -1,8 +1,11 @@
 #include "tools/JsonNumbers.h"
 
+#include "data/FileFormat.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -111,11 +114,38 @@ TEST(JsonNumbersTest, OutOfRangeTokens) {
 }
 
 TEST(JsonNumbersTest, NonFiniteStrings) {
-  EXPECT_TRUE(std::isnan(*tools::NonFiniteFromString("NaN")));
-  EXPECT_EQ(*tools::NonFiniteFromString("Infinity"), kDoubleInf);
-  EXPECT_EQ(*tools::NonFiniteFromString("-Infinity"), -kDoubleInf);
-  for (const char* other : {"nan", "inf", "", "Infinity ", "1"})
-    EXPECT_FALSE(tools::NonFiniteFromString(other).has_value()) << other;
+  for (bool single : {true, false}) {
+    EXPECT_TRUE(std::isnan(*tools::NonFiniteFromString("NaN", single)));
+    EXPECT_EQ(*tools::NonFiniteFromString("Infinity", single), kDoubleInf);
+    EXPECT_EQ(*tools::NonFiniteFromString("-Infinity", single), -kDoubleInf);
+    for (const char* other : {"nan", "inf", "", "Infinity ", "1", "NaN:", "NaN:0x", "NaN:0x7FC0000",
+                              "NaN:0x7FC000001", "NaN:7FC00000", "NaN:0x+7FC0000", "NaN:0x7F800000",
+                              "NaN:0x3F800000", "NaN:0x7FF0000000000000", "NaN:0x3FF0000000000000"})
+      EXPECT_FALSE(tools::NonFiniteFromString(other, single).has_value()) << other;
+  }
+  // The bits must fit the field.
+  EXPECT_FALSE(tools::NonFiniteFromString("NaN:0x7FF8000000000001", true).has_value());
+  EXPECT_FALSE(tools::NonFiniteFromString("NaN:0xFFC00000", false).has_value());
+}
+
+// A NaN other than the usual quiet one is written with its bits and read back
+// to the same bits, signalling NaNs included.
+TEST(JsonNumbersTest, NaNsKeepTheirBits) {
+  for (uint32_t bits : {0xFFC00000u, 0x7F800001u, 0xFF800001u, 0x7FC12345u, 0xFFFFFFFFu}) {
+    const std::string text = tools::JsonFloat32(std::bit_cast<float>(bits));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "\"NaN:0x%08X\"", bits);
+    EXPECT_EQ(text, expected);
+    auto back = tools::NonFiniteFromString(text.substr(1, text.size() - 2), true);
+    ASSERT_TRUE(back.has_value()) << text;
+    EXPECT_EQ(DoubleToFloatBits(*back), bits) << text;
+  }
+  for (uint64_t bits : {0xFFF8000000000000ull, 0x7FF0000000000001ull, 0x7FF8DEADBEEF0001ull}) {
+    const std::string text = tools::JsonFloat64(std::bit_cast<double>(bits));
+    auto back = tools::NonFiniteFromString(text.substr(1, text.size() - 2), false);
+    ASSERT_TRUE(back.has_value()) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(*back), bits) << text;
+  }
 }
 
 }  // namespace

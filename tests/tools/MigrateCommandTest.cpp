@@ -3,6 +3,7 @@
 // from small trees written as text.
 #include "tools/MigrateCommand.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "data/ResourceState.h"
 #include "data/ResourceWriter.h"
 #include "support/FaultEnv.h"
+#include "support/FifoGuard.h"
 #include "support/MemEnv.h"
 #include "support/TempDir.h"
 #include "support/TreeText.h"
@@ -218,14 +220,39 @@ TEST_F(MigrateCommandTest, IncompatibleFoundDataWriteNothing) {
          testenv::WriteFileDirect(f / "Przepisy.dat", bytes.substr(0, bytes.size() - 7));
        },
        "Przepisy.dat"},
+      // What stands under a found file's name and is not a file is unreadable,
+      // not missing: the user is asked, and a FIFO is not waited on.
+      {"a folder named as the found cookbook",
+       [](const Path& f) {
+         std::filesystem::remove(f / "Przepisy.dat");
+         std::filesystem::create_directory(f / "Przepisy.dat");
+       },
+       "Przepisy.dat"},
+      {"a loop of symbolic links named as the found labels",
+       [](const Path& f) {
+         std::filesystem::remove(f / "Etykiety.dat");
+         std::filesystem::create_symlink("Etykiety.dat", f / "Etykiety.dat");
+       },
+       "Etykiety.dat"},
+      {"a FIFO named as the found ingredients",
+       [](const Path& f) {
+         std::filesystem::remove(f / "Skladniki.dat");
+         ASSERT_EQ(::mkfifo((f / "Skladniki.dat").c_str(), 0600), 0);
+       },
+       "Skladniki.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(found);
+    std::filesystem::create_directories(found);
     WriteFound();
     c.spoil(found);
     for (bool outExists : {false, true}) {
       if (outExists) std::filesystem::create_directories(outDir);
-      const Outcome run = Migrate();
+      bool waited = false;
+      const Outcome run = testenv::WithoutWaitingOn(
+          found / "Skladniki.dat", [&] { return Migrate(); }, &waited);
+      EXPECT_FALSE(waited);
       EXPECT_EQ(run.code, 2) << run.err;
       const nlohmann::json report = run.report();
       EXPECT_EQ(report["Compatible"], false);

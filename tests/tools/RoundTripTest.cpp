@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/FileFormat.h"
 #include "data/ResourceReader.h"
 #include "data/ResourceState.h"
 #include "data/ResourceWriter.h"
@@ -210,6 +211,39 @@ TEST_P(RoundTripTest, DumpThenBuildGivesTheSameFile) {
   ASSERT_TRUE(rebuilt.has_value());
   EXPECT_TRUE(*rebuilt == bytes) << "the rebuilt file differs";
   EXPECT_EQ(err.str(), "");
+}
+
+// NaNs with a sign or a payload, signalling ones among them, in every kind
+// of field: dump then build gives the file back byte for byte.
+TEST(RoundTripNaN, DumpThenBuildKeepsTheBitsOfEveryNaN) {
+  auto tree = MakeTree();
+  PNode group = tree->AddChildOwned(tree->GetRoot(), NewItem("G", ikGroup));
+  const uint32_t kFloats[] = {0xFFC00000u, 0x7F800001u, 0xFF800001u, 0x7FC12345u, 0xFFFFFFFFu};
+  const uint64_t kDates[] = {0xFFF8000000000000ull, 0x7FF0000000000001ull, 0x7FF8000000000000ull};
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "L";
+    name += std::to_string(i);
+    ItemPtr leaf = NewItem(name, ikIngredient);
+    double* fields[] = {&leaf->Carbohydrates, &leaf->Protein, &leaf->Fat,      &leaf->Fibre,
+                        &leaf->Cholesterol,   &leaf->Phe,     &leaf->Tyrosine, &leaf->Energy};
+    for (size_t f = 0; f < std::size(fields); ++f)
+      *fields[f] = FloatBitsToDouble(kFloats[(i + f) % std::size(kFloats)]);
+    leaf->Date = std::bit_cast<double>(kDates[i % std::size(kDates)]);
+    tree->AddChildOwned(group, std::move(leaf));
+  }
+  const std::string bytes = EncodeResource(tree->GetRoot());
+  const uint32_t signalling = 0x7F800001u;
+  ASSERT_NE(bytes.find(std::string(reinterpret_cast<const char*>(&signalling), 4)),
+            std::string::npos);  // the file holds the bits themselves
+
+  testenv::MemEnv env;
+  env.SetFile("/d/Skladniki.dat", bytes);
+  std::ostringstream json, out, err;
+  ASSERT_EQ(tools::RunDump("/d/Skladniki.dat", json, err, env), 0) << err.str();
+  EXPECT_NE(json.str().find("\"NaN:0x7F800001\""), std::string::npos) << json.str();
+  env.SetFile("/d/Skladniki.json", json.str());
+  ASSERT_EQ(tools::RunBuild("/d/Skladniki.json", "/d/Nowe.dat", out, err, env), 0) << err.str();
+  EXPECT_TRUE(*env.GetFile("/d/Nowe.dat") == bytes) << "the rebuilt file differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoundTripTest, testing::Values(1u, 2u, 3u));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,32 @@ TEST_F(ToolBinaryTest, BadFilesGiveExitCodeOneAndOneLine) {
       << build.err;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.dat.part"));
+}
+
+// A migration whose report cannot reach standard output (a full disk) fails,
+// as a dump does; the same migration with room for its report succeeds.
+TEST_F(ToolBinaryTest, MigrateFailsWhenItsReportCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_directories(dir_ / "found");
+  std::filesystem::create_directories(dir_ / "new");
+  for (const char* name : {"Skladniki.dat", "Etykiety.dat", "Zapasy.dat", "Przepisy.dat"})
+    File("new/" + std::string(name), std::string("\x00\x03", 2));
+  const std::string migrate = "migrate --found " + Quoted(dir_ / "found") + " --new " +
+                              Quoted(dir_ / "new") + " --out " + Quoted(dir_ / "out");
+
+  Outcome fine = Tool(migrate);
+  ASSERT_EQ(fine.code, 0) << fine.err;
+  std::filesystem::remove_all(dir_ / "out");
+
+  const platform::Path err = dir_ / "stderr.txt";
+  const std::string command =
+      Quoted(ZUVO_DATA_TOOL) + " " + migrate + " >/dev/full 2>" + Quoted(err) + " </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string message = testenv::ReadFileDirect(err);
+  EXPECT_EQ(Lines(message), 1) << message;
+  EXPECT_NE(message.find("cannot write the report"), std::string::npos) << message;
 }
 
 TEST_F(ToolBinaryTest, UsageAndHelp) {

@@ -300,5 +300,35 @@ TEST_F(ListViewTest, FindsRowsByCaptionAndByData) {
   EXPECT_EQ(list.FindData(&item), nullptr);
 }
 
+// The look-ups by data and the selection count follow every change of the
+// rows: the topmost row bound to the data counts, in the order shown.
+TEST_F(ListViewTest, LookupsFollowBindingSortingAndRemoval) {
+  int a = 0, b = 0;
+  list.Row(0).SetData(&a);  // jabłko
+  list.Row(3).SetData(&a);  // daktyl
+  list.Row(1).SetData(&b);  // banan
+  EXPECT_EQ(list.FindData(&a)->Caption(), "jabłko");
+  list.SetSorted(true);  // banan, cebula, daktyl, jabłko
+  EXPECT_EQ(list.FindData(&a)->Caption(), "daktyl");
+  list.Row(2).SetData(&b);
+  EXPECT_EQ(list.FindData(&a)->Caption(), "jabłko");
+  EXPECT_EQ(list.FindData(&b)->Caption(), "banan");
+  list.Remove(list.Row(0));
+  EXPECT_EQ(list.FindData(&b)->Caption(), "daktyl");
+  EXPECT_EQ(list.FindData(nullptr)->Caption(), "cebula");
+
+  list.SetMultiSelect(true);
+  list.SelectAll();
+  list.Remove(list.Row(0));
+  EXPECT_EQ(list.SelectedCount(), 2);
+  EXPECT_EQ(list.Selected()->Caption(), "daktyl");
+  list.Clear();
+  EXPECT_EQ(list.SelectedCount(), 0);
+  EXPECT_EQ(list.Selected(), nullptr);
+  EXPECT_EQ(list.FindData(&a), nullptr);
+  list.Add("figa").SetSelected(true);
+  EXPECT_EQ(list.SelectedCount(), 1);
+}
+
 }  // namespace
 }  // namespace ui_test
