@@ -112,6 +112,7 @@ void BM_Migration(benchmark::State& st, Shape shape, int scale) {
     st.PauseTiming();
     auto state = std::make_unique<ResourceState>(env);
     if (!shapes::Load(scenario, *state)) st.SkipWithError("the generated files do not read whole");
+    outcome = MigrationOutcome{};  // the last run's is freed outside the timing
     st.ResumeTiming();
     outcome = RunUnattendedMigration(*state, MigrationOptions{});
     benchmark::DoNotOptimize(outcome);

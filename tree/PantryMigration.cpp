@@ -159,8 +159,9 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
         if (!accepted) continue;
+        const uint64_t key = NameHash(m.Name, m.Kind);
         copies.Follow(
-            state, [&](TreeItemIndex& index) { return index.FindByNameKind(m.Name, m.Kind); },
+            state, [&](TreeItemIndex& index) { return index.FindByNameKey(m.Name, m.Kind, key); },
             *s->Item);
         if (log) log->superseded.push_back({m.Name, s->Item->Name});
         matcher.Forget(found.node);

@@ -193,9 +193,13 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
 }
 
 PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const {
+  return FindByNameKey(name, kind, NameHash(name, kind));
+}
+
+PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const {
   EnsureNames();
   const uint32_t p = FirstOf(
-      byName_, NameHash(name, kind), [](const Class& c) { return c.nameKey; },
+      byName_, key, [](const Class& c) { return c.nameKey; },
       [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
   if (p == kNone) return nullptr;
   Materialize(p);

@@ -41,6 +41,9 @@ class TreeItemIndex {
   PNode FindEqual(const ItemData& item);
   // kind must not be 0.
   PNode FindByNameKind(std::string_view name, TItemKind kind) const;
+  // The same, for a caller that looks one name up in several trees: key is
+  // NameHash(name, kind), hashed once for all of them.
+  PNode FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const;
   bool ReplaceItem(const ItemData& oldItem, const ItemData& newItem);
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
