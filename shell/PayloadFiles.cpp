@@ -156,7 +156,10 @@ bool PayloadFiles::PlaceFile(int item) {
 
   const bool placed = env_.Rename(tmp, final).ok();
   if (placed) AfterPlacementStep();
-  return placed || item == 7 || item == 8;
+  // For the family's own files a missing temporary file means there is
+  // nothing to put in place; one that is there and cannot move fails.
+  if (!placed && (item == 7 || item == 8)) return !env_.FileExists(tmp);
+  return placed;
 }
 
 bool PayloadFiles::GrantUsersModify(const platform::Path&) {

@@ -86,6 +86,11 @@ class PayloadFiles {
   bool WriteJournal(const std::vector<PlacementStep>& plan);
   bool ReadJournal(std::vector<PlacementStep>& plan);
   bool RemoveJournal();
+  // Sets the item's earlier backup aside under its old name, so that an undo
+  // can bring it back, then places the item.
+  bool PlaceItem(const PlacementStep& step);
+  // Deletes the earlier backups set aside, once the placement is whole.
+  void DropOldBackups(const std::vector<PlacementStep>& plan);
   bool FinishStep(const PlacementStep& step);
   bool UndoStep(const PlacementStep& step);
   // Undoes the first count steps of plan, the last first.

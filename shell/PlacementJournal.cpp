@@ -17,7 +17,9 @@
 //   found only:  final=found         | bak=found
 //   new only:    tmp=new             | final=new
 // A new file has been placed exactly when its temporary file is gone; a found
-// file has been set aside exactly when its final name is free.
+// file has been set aside exactly when its final name is free. An earlier
+// backup is kept under base + ".old.bak" until the placement is whole, so
+// that an undo leaves the backups as they were too.
 #include <cstdlib>
 #include <sstream>
 
@@ -119,19 +121,35 @@ bool PayloadFiles::RemoveJournal() {
   return true;
 }
 
+bool PayloadFiles::PlaceItem(const PlacementStep& s) {
+  const platform::Path bak = ItemPath(s.item, ".bak");
+  const platform::Path old = ItemPath(s.item, ".old.bak");
+  if (env_.FileExists(bak)) {
+    // An old name still there is left over from a finished placement.
+    if (env_.FileExists(old)) (void)env_.Delete(old);
+    // When the backup cannot move, PlaceFile deals with it as before.
+    if (env_.Rename(bak, old).ok()) AfterPlacementStep();
+  }
+  return PlaceFile(s.item) || s.item == kNaczyniaItem;
+}
+
+void PayloadFiles::DropOldBackups(const std::vector<PlacementStep>& plan) {
+  for (const PlacementStep& s : plan) {
+    const platform::Path old = ItemPath(s.item, ".old.bak");
+    if (env_.FileExists(old) && env_.Delete(old).ok()) AfterPlacementStep();
+  }
+}
+
 bool PayloadFiles::FinishStep(const PlacementStep& s) {
   const platform::Path final = ItemPath(s.item, PayloadItems[s.item].FinalEnding);
   const platform::Path tmp = ItemPath(s.item, ".tmp");
-  bool placed = true;
   if (s.hasNew) {
     if (!env_.FileExists(tmp)) return true;  // placed already
     // The found file is already its backup: only the new one is to move.
     if (s.found && !env_.FileExists(final)) return env_.Rename(tmp, final).ok();
-    placed = PlaceFile(s.item);
-  } else if (env_.FileExists(final)) {
-    placed = PlaceFile(s.item);
+    return PlaceItem(s);
   }
-  return placed || s.item == kNaczyniaItem;
+  return !env_.FileExists(final) || PlaceItem(s);
 }
 
 bool PayloadFiles::UndoStep(const PlacementStep& s) {
@@ -144,6 +162,8 @@ bool PayloadFiles::UndoStep(const PlacementStep& s) {
     return false;
   if (s.found && !env_.FileExists(final) && env_.FileExists(bak) && !env_.Rename(bak, final).ok())
     return false;
+  const platform::Path old = ItemPath(s.item, ".old.bak");
+  if (!env_.FileExists(bak) && env_.FileExists(old) && !env_.Rename(old, bak).ok()) return false;
   return true;
 }
 
@@ -172,15 +192,15 @@ bool PayloadFiles::PlaceAll(bool setAsideNaczynia) {
   size_t done = 0;
   bool ok = true;
   while (ok && done < plan.size()) {
-    const PlacementStep& s = plan[done++];
     // Setting the found Naczynia.dat aside is not worth failing for: when
     // it cannot move, it is still the family's file in its place.
-    ok = PlaceFile(s.item) || s.item == kNaczyniaItem;
+    ok = PlaceItem(plan[done++]);
   }
   if (!ok) {
     if (UndoSteps(plan, done)) (void)RemoveJournal();
     return false;
   }
+  DropOldBackups(plan);
   // A journal that cannot be removed only finds its placement done later.
   (void)RemoveJournal();
   return true;
@@ -198,6 +218,7 @@ bool PayloadFiles::RecoverPlacement() {
     ok = FinishStep(s);
     if (!ok) break;
   }
+  if (ok) DropOldBackups(plan);
   if (!ok && !UndoSteps(plan, plan.size())) return false;
   return RemoveJournal();
 }
