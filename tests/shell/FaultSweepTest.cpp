@@ -6,16 +6,14 @@
 // and the next run over the same folder succeeds.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 
 #include "InstallerFixture.h"
 #include "data/ResourceWriter.h"
+#include "support/ScratchInMemory.h"
 #include "support/TempDir.h"
 #include "support/TreeText.h"
 
@@ -48,29 +46,7 @@ struct Sweep {
   int survived = 0;
 };
 
-// Every point syncs files and folders a few dozen times: on a memory file
-// system, where a sync costs nothing, the sweep takes seconds, not minutes.
-// Constructed before the installer's fixture, so that its scratch folder
-// lies there; the variable is restored at once.
-class ScratchInMemory {
- protected:
-  ScratchInMemory() {
-    if (const char* was = std::getenv("TMPDIR")) saved_ = was;
-    if (std::filesystem::is_directory("/dev/shm")) ::setenv("TMPDIR", "/dev/shm", 1);
-  }
-  void Restore() {
-    if (saved_) {
-      ::setenv("TMPDIR", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
-class FaultSweepTest : private ScratchInMemory, public InstallerTest {
+class FaultSweepTest : private testenv::ScratchInMemory, public InstallerTest {
  protected:
   FaultSweepTest() {
     Restore();
