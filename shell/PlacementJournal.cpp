@@ -208,6 +208,9 @@ bool PayloadFiles::PlaceAll(bool setAsideNaczynia) {
 
 bool PayloadFiles::RecoverPlacement() {
   if (!env_.FileExists(JournalPath())) {
+    // A journal that died before it was whole: nothing had moved yet.
+    const platform::Path scratch = destFolder_ / (std::string(kPlacementJournal) + ".tmp");
+    if (env_.FileExists(scratch)) (void)env_.Delete(scratch);
     // A folder under the journal's name cannot be settled, nor written over.
     return !env_.DirectoryExists(JournalPath());
   }
