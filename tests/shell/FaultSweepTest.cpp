@@ -54,6 +54,7 @@ class FaultSweepTest : private testenv::ScratchInMemory, public InstallerTest {
     // however often they show.
     manageStep_ = [this](ui::Form&) {
       driver.OnModal("ManageForm", manageStep_);
+      ++stagesShown_;
       TManageForm& m = Manage();
       if (m.HelpShown()) m.KeyUp(ui::keys::Escape);
       ui::ToolButton* save = m.SpizarniaPanel.Visible() ? &m.SpizarniaSaveTool
@@ -173,7 +174,10 @@ class FaultSweepTest : private testenv::ScratchInMemory, public InstallerTest {
     Prepare(upgrade);
     const Files before = Folder();
     env.Reset();
+    stagesShown_ = 0;
     ASSERT_EQ(Attempt(), 0) << Main().msgLabel.Caption();
+    // The upgrade goes through all three stages of the merge window.
+    EXPECT_EQ(stagesShown_, upgrade ? 3 : 0);
     const Files after = Folder();
     std::array<int, testenv::kOpCount> calls{};
     for (int op = 0; op < testenv::kOpCount; ++op)
@@ -221,6 +225,7 @@ class FaultSweepTest : private testenv::ScratchInMemory, public InstallerTest {
   }
 
   std::function<void(ui::Form&)> manageStep_, msgStep_;
+  int stagesShown_ = 0;
 };
 
 TEST_F(FaultSweepTest, FreshInstallation) {
