@@ -3,6 +3,7 @@
 // finished by the next start (or undone when it cannot be finished).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -115,6 +116,8 @@ TEST(PlacementJournalTest, ADeadPlacementIsFinishedAtTheNextStartKeepingWhatWasW
     }
   }
   EXPECT_GT(points, 10);
+  std::printf("[ sweep    ] placement stopped at %d calls, each settled by the next start\n",
+              points);
 }
 
 TEST(PlacementJournalTest, ADeadPlacementThatCannotBeFinishedIsUndone) {
