@@ -295,7 +295,8 @@ class PosixEnv final : public Env {
     if (fd < 0) return ErrnoStatus("cannot open folder", folder, errno);
     // Some file systems cannot sync a folder; they keep its entries anyway.
     Status s;
-    if (::fsync(fd) != 0 && errno != EINVAL) s = ErrnoStatus("cannot sync folder", folder, errno);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP)
+      s = ErrnoStatus("cannot sync folder", folder, errno);
     ::close(fd);
     return s;
   }
