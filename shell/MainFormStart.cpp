@@ -64,6 +64,11 @@ void TMainForm::FormCreate() {
   MiddlePart = parts.MiddlePart;
   LastName = parts.LastName;
 
+  // A placement that died with the last run is settled before the folder
+  // is used or even looked at; a failure here is met again by the folder
+  // step of the installation.
+  (void)Files().RecoverPlacement();
+
   pathLabel.SetCaption(DestFolder);
   // No light is lit yet: the first tick of the watch decides.
   ActionButton.SetEnabled(IsGreenLightOn());
