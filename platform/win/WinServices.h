@@ -3,6 +3,8 @@
 // UTF-8 on our side and converted explicitly (WideText.h).
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
@@ -24,6 +26,10 @@ std::unique_ptr<Windows> NewWinWindows();
 // The Modify grant for the built-in Users group, named by its well-known SID
 // S-1-5-32-545, so that it works on Windows in every language.
 std::unique_ptr<Security> NewWinSecurity();
+
+// The access list current (which may be null) with the Modify grant for the
+// Users group merged in; the caller frees it with LocalFree. Null on failure.
+PACL WithUsersModify(PACL current);
 
 // The programs folder on the system drive and the Windows family.
 std::unique_ptr<SystemInfo> NewWinSystemInfo();
