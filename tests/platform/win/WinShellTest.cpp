@@ -92,6 +92,21 @@ TEST(WinShellTest, ShortcutsOnTheDesktopAndInTheMenuPointAtTheProgram) {
   std::filesystem::remove_all(L"C:\\Moje programy");
 }
 
+TEST(WinShellTest, LaunchStartsTheProgramInItsFolderAndReturns) {
+  testenv::TempDir temp;
+  const Path folder = temp.path() / L"Zuvo \u017C\u00F3\u0142\u0107";
+  std::filesystem::create_directory(folder);
+  wchar_t system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  auto shell = platform::win::NewWinShell();
+  // The command makes a folder relative to its working folder.
+  ASSERT_TRUE(
+      shell->LaunchProgram(Path(system) / L"cmd.exe", {"/c", "mkdir", "zrobione"}, folder).ok());
+  for (int i = 0; i < 100 && !std::filesystem::exists(folder / L"zrobione"); ++i)
+    Sleep(100);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / L"zrobione"));
+}
+
 TEST(WinShellTest, LaunchReportsAProgramThatCannotStart) {
   auto shell = platform::win::NewWinShell();
   testenv::TempDir temp;
