@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "platform/PathText.h"
+#include "platform/win/CommandLine.h"
 #include "platform/win/WideText.h"
 #include "platform/win/WinServices.h"
 
@@ -43,24 +44,6 @@ class ComPtr {
  private:
   T* p_ = nullptr;
 };
-
-// One argument as the C runtime's command-line parser reads it back.
-std::wstring Quoted(const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-  std::wstring out = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
 
 class WinShell final : public Shell {
  public:
@@ -105,7 +88,7 @@ class WinShell final : public Shell {
     std::wstring parameters;
     for (const std::string& a : args) {
       if (!parameters.empty()) parameters += L' ';
-      parameters += Quoted(WideFromUtf8(a));
+      parameters += QuotedArgument(WideFromUtf8(a));
     }
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
