@@ -137,4 +137,12 @@ TEST(WinSystemTest, RcdataResourcesAreFoundByNameInAnyCase) {
   EXPECT_FALSE(table.Find("HELPSLOX").ok());
 }
 
+TEST(WinSystemTest, PackedResourcesInflateToTheirFiles) {
+  auto found = platform::EmbeddedResources().Find("helpbook");
+  ASSERT_TRUE(found.ok());
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(platform::Inflate(found.value(), bytes).ok());
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{\\rtf1 Pomoc}\n");
+}
+
 }  // namespace
