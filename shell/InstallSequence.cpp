@@ -3,6 +3,7 @@
 // (a failed step skips every later one while the bar still moves on), and the
 // result view. The resource steps between unpacking and placing are called
 // through the ResourceSteps seam.
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 
@@ -85,7 +86,8 @@ void TMainForm::PrepareFolderStep() {
   // fails, and nothing is reported as prepared that is not.
   AppendProgress(kPreparePhrase);
   InstallFlag = CreateFolder(DestFolder);
-  if (InstallFlag) InstallFlag = Services().security.GrantUsersModify(DestFolder);
+  if (InstallFlag)
+    InstallFlag = Services().security.GrantUsersModify(platform::PathFromUtf8(DestFolder));
   // A placement left unsettled in the folder is settled before anything is
   // unpacked over its files; one that cannot be settled stops here.
   if (InstallFlag) InstallFlag = Files().RecoverPlacement();
