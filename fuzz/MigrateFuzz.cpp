@@ -1,12 +1,14 @@
 // Fuzz target: `zuvo-data migrate` over a found folder made from the input,
 // with the shipped data as the new data. No input may crash it; a migration
 // that is done writes only files that read whole, one that is refused writes
-// nothing, and nothing else may fail.
+// nothing, nothing else may fail, and the found and new folders stay as they
+// were.
 //
 // Input: one byte of options (bit 0 keep the found pantry, bit 1 add the new
 // recipes), then the found Skladniki, Etykiety, Zapasy, Przepisy, Kuchnia and
 // Jadalnia, each ending at kSeparator (the last may end at the end). An empty
 // part is a missing file.
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!input.found[k].empty())
       env.SetFile(platform::Path("/found") / fuzz::kFoundFiles[k], std::string(input.found[k]));
 
+  const std::set<std::string> given = env.FileNames();
   std::vector<std::string> args{"--found", "/found", "--new", "/new", "--out", "/out"};
   args.insert(args.end(), {"--keep-pantry", input.keepPantry ? "yes" : "no"});
   args.insert(args.end(), {"--add-recipes", input.addRecipes ? "yes" : "no"});
@@ -61,8 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(code == 0 || code == 2, "migrate failed", err.str());
 
   std::vector<std::string> written;
-  for (const std::string& file : env.FileNames())
-    if (file.rfind("/out/", 0) == 0) written.push_back(file);
+  for (const std::string& file : env.FileNames()) {
+    if (file.rfind("/out/", 0) == 0) {
+      written.push_back(file);
+    } else {
+      Require(given.count(file) == 1, "migrate made a file outside --out", file);
+    }
+  }
+  // Both folders are only read.
+  for (size_t k = 0; k < input.found.size(); ++k)
+    if (!input.found[k].empty())
+      Require(env.GetFile(platform::Path("/found") / fuzz::kFoundFiles[k]) ==
+                  std::string(input.found[k]),
+              "migrate changed a found file", fuzz::kFoundFiles[k]);
+  for (const auto& [name, bytes] : Shipped())
+    Require(env.GetFile(platform::Path("/new") / name) == bytes, "migrate changed a new file",
+            name);
   if (code == 2) {
     Require(written.empty(), "a refused migration wrote files");
     return 0;
