@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rewritten = fuzz::Written(again->GetRoot(), header);
   Require(rewritten == written, "writing the tree read back gives other bytes",
           "first at byte " + std::to_string(fuzz::FirstDifference(written, rewritten)));
+
   // dump, then build from its JSON: the bytes of the writer.
   env.SetFile("/in.dat", input);
   std::ostringstream json, out, err;
