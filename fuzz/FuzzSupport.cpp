@@ -22,8 +22,8 @@ std::string ShapeDifference(PNode a, PNode b) {
   while (a && b) {
     const ItemData& x = *a->Item;
     const ItemData& y = *b->Item;
-    if (a != ra &&
-        (x.Kind != y.Kind || x.Marked != y.Marked || x.Name != y.Name || x.Text != y.Text))
+    if (a != ra && (x.Kind != y.Kind || (x.Marked != y.Marked && x.Kind != ikFolder) ||
+                    x.Name != y.Name || x.Text != y.Text))
       return "node " + std::to_string(index) + " (\"" + x.Name + "\" / \"" + y.Name + "\")";
     if ((a->FirstChild == nullptr) != (b->FirstChild == nullptr))
       return "children of node " + std::to_string(index);

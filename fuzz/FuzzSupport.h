@@ -28,8 +28,9 @@ std::string Written(PNode start, uint16_t header);
 // The header word at the start of bytes (which hold at least two).
 uint16_t HeaderOf(std::string_view bytes);
 
-// Empty when the nodes below a and below b have the same shape, kinds, marks, names and
-// texts; else the first place where they differ.
+// Empty when the nodes below a and below b have the same shape, kinds, names,
+// texts and marks; else the first place where they differ. The marks of
+// folders do not count: the file format writes every folder unmarked.
 std::string ShapeDifference(PNode a, PNode b);
 
 // The index of the first byte where a and b differ.
