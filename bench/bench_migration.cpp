@@ -1,33 +1,118 @@
 // The whole automatic migration (version check, pantry, cookbook, recipe
 // verification, automatic resolution and the stage-3 save) on generated data
-// of the shipped size and of ten times that size. Prints the 10x/1x ratio of
-// the two times measured in the same run.
+// of the shipped size, ten and a hundred times that size, in the shapes of
+// MigrationShapes.h. The baseline, measured in the same run, reads and parses
+// the same input files from disk as `zuvo-data check` does. At the end the
+// ratios are printed: each size against the one ten times smaller, and the
+// migration against reading its input.
+//
+// With --peak-memory the program instead measures, for every shape at 100x,
+// the peak resident memory (VmHWM) of a child process that reads the input
+// files and runs the migration, against the size of those files. The child
+// is this program with --child-migrate=FOLDER (FOLDER/new and FOLDER/found
+// holding the files), which /usr/bin/time -v can measure as well.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/BenchScenario.h"
+#include "MigrationShapes.h"
+#include "data/ResourceReader.h"
 #include "data/ResourceState.h"
 #include "tree/UnattendedMigration.h"
 
 namespace {
 
-using bench::NoFiles;
-using bench::Scenario;
+namespace fs = std::filesystem;
+using shapes::Scenario;
+using shapes::Shape;
 
-void BM_AutomaticMigration(benchmark::State& st) {
-  const Scenario scenario(static_cast<int>(st.range(0)));
+constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
+                             Shape::SharedNames};
+constexpr int kScales[] = {1, 10, 100};
+
+// Trees are never written here, so every other file operation refuses.
+class NoFiles : public platform::Env {
+ public:
+  bool FileExists(const platform::Path&) override { return false; }
+  bool DirectoryExists(const platform::Path&) override { return false; }
+  platform::Status CreateDirectories(const platform::Path&) override { return No(); }
+  platform::Result<std::unique_ptr<platform::File>> OpenRead(const platform::Path&) override {
+    return No();
+  }
+  platform::Result<std::unique_ptr<platform::File>> Create(const platform::Path&) override {
+    return No();
+  }
+  platform::Status CopyNoOverwrite(const platform::Path&, const platform::Path&) override {
+    return No();
+  }
+  platform::Status Rename(const platform::Path&, const platform::Path&) override { return No(); }
+  platform::Status Delete(const platform::Path&) override { return No(); }
+  int64_t FileSize(const platform::Path&) override { return -1; }
+  platform::Status MakeExecutable(const platform::Path&) override { return No(); }
+
+ private:
+  static platform::Status No() { return platform::Status::Error("no files here"); }
+};
+
+// A scratch folder that goes with the program.
+const fs::path& ScratchFolder() {
+  static const fs::path dir = [] {
+    std::string pattern = (fs::temp_directory_path() / "zuvo-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return fs::path(pattern);
+  }();
+  return dir;
+}
+
+// A data file's place in a folder holding the new and the found data apart.
+fs::path PathOf(const fs::path& folder, const shapes::DataFile& f) {
+  return folder / (f.found ? "found" : "new") / f.name;
+}
+
+void WriteFiles(const Scenario& scenario, const fs::path& folder) {
+  for (const char* side : {"new", "found"})
+    fs::create_directories(folder / side);
+  for (const shapes::DataFile& f : scenario.files()) {
+    std::ofstream out(PathOf(folder, f), std::ios::binary);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+  }
+}
+
+// Each scenario is made once and kept, with its files on disk.
+struct Prepared {
+  std::unique_ptr<Scenario> scenario;
+  fs::path folder;
+};
+
+const Prepared& Get(Shape shape, int scale) {
+  static std::map<std::pair<Shape, int>, Prepared> made;
+  Prepared& p = made[{shape, scale}];
+  if (!p.scenario) {
+    p.scenario = std::make_unique<Scenario>(scale, shape);
+    p.folder = ScratchFolder() / (std::string(shapes::ShapeName(shape)) + std::to_string(scale));
+    WriteFiles(*p.scenario, p.folder);
+  }
+  return p;
+}
+
+void BM_Migration(benchmark::State& st, Shape shape, int scale) {
+  const Scenario& scenario = *Get(shape, scale).scenario;
   NoFiles env;
   MigrationOutcome outcome;
   for (auto _ : st) {
     st.PauseTiming();
     auto state = std::make_unique<ResourceState>(env);
-    scenario.Load(*state);
+    if (!shapes::Load(scenario, *state)) st.SkipWithError("the generated files do not read whole");
+    outcome = MigrationOutcome{};  // the last run's is freed outside the timing
     st.ResumeTiming();
     outcome = RunUnattendedMigration(*state, MigrationOptions{});
     benchmark::DoNotOptimize(outcome);
@@ -36,51 +121,40 @@ void BM_AutomaticMigration(benchmark::State& st) {
     st.ResumeTiming();
   }
   st.counters["superseded"] = static_cast<double>(outcome.log.superseded.size());
-  st.counters["dropped"] = static_cast<double>(outcome.log.dropped.size());
-  st.counters["carried"] = static_cast<double>(outcome.log.stocksCarried.size());
   st.counters["movedIn"] = static_cast<double>(outcome.log.recipesMovedIn.size());
   st.counters["missing"] = static_cast<double>(outcome.missing.size());
   st.counters["removed"] = static_cast<double>(outcome.removedRecipes.size());
 }
-// The fastest repetition is the one least disturbed by other work on the
-// machine; noise only ever adds time.
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
-BENCHMARK(BM_AutomaticMigration)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-
-// Baseline: one walk over every node of the same trees, reading each item's
-// name and values. Its 10x/1x ratio shows what the memory of this machine
-// alone does to a tenfold tree.
-void BM_TreeWalk(benchmark::State& st) {
-  const Scenario scenario(static_cast<int>(st.range(0)));
-  NoFiles env;
-  ResourceState state(env);
-  scenario.Load(state);
+// The baseline: every input file read from disk and parsed into a tree, as
+// `zuvo-data check` does; the trees are freed outside the timing.
+void BM_Reading(benchmark::State& st, Shape shape, int scale) {
+  const Prepared& p = Get(shape, scale);
+  platform::Env& env = platform::DefaultEnv();
   for (auto _ : st) {
-    double sum = 0;
-    for (TTreeAO* t : {state.NewPantry.get(), state.OldPantry.get(), state.NewBook.get(),
-                       state.OldBook.get(), state.KuchniaTree.get(), state.JadalniaTree.get()})
-      for (PNode n = t->Root->FirstChild; n; n = t->GetNext(n))
-        sum += n->Item->Protein + n->Item->Phe + static_cast<double>(n->Item->Name.size());
-    benchmark::DoNotOptimize(sum);
+    ResourceState state(env);
+    std::vector<std::unique_ptr<TTreeAO>> trees;
+    for (const shapes::DataFile& f : p.scenario->files()) {
+      trees.push_back(MakeTree());
+      const ReadOutcome outcome = ReadResourceFileOutcome(state, PathOf(p.folder, f), *trees.back(),
+                                                          trees.back()->GetRoot(), nullptr);
+      if (outcome.status != ReadStatus::Whole) st.SkipWithError("a file does not read whole");
+    }
+    st.PauseTiming();
+    trees.clear();
+    st.ResumeTiming();
   }
+  st.counters["MB"] = static_cast<double>(p.scenario->Bytes()) / 1e6;
 }
-BENCHMARK(BM_TreeWalk)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
 
-// Keeps the times of both sizes and prints their ratios at the end. With
-// repetitions, the ratios are those of the medians and of the fastest runs:
-// the larger size runs out of the processor's caches, and on a shared machine
-// its single runs vary more than the ratio does.
+std::string Name(const char* what, Shape shape, int scale) {
+  return std::string(what) + "/" + shapes::ShapeName(shape) + "/" + std::to_string(scale);
+}
+
+// Keeps the times and prints the ratios at the end. With repetitions, the
+// ratios are those of the medians and of the fastest runs: the larger sizes
+// run out of the processor's caches, and on a shared machine single runs vary
+// more than the ratios do.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -98,25 +172,38 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* name : {"BM_AutomaticMigration", "BM_TreeWalk"}) {
-      // Single runs count only when there are no repetitions to sum them up.
-      const bool repeated = Ratio(name, "median", " of the medians");
-      if (repeated)
-        Ratio(name, "min", " of the fastest runs");
-      else
-        Ratio(name, "single", "");
+    const bool repeated = !times_.empty() && times_.begin()->first.second != "single";
+    for (const char* kind : repeated ? std::vector<const char*>{"median", "min"}
+                                     : std::vector<const char*>{"single"}) {
+      std::printf("\nRatios of the %s times (real, CPU):\n",
+                  std::strcmp(kind, "median") == 0 ? "median"
+                  : std::strcmp(kind, "min") == 0  ? "fastest"
+                                                   : "single");
+      for (Shape shape : kShapes) {
+        std::string line;
+        for (int i = 1; i < static_cast<int>(std::size(kScales)); ++i)
+          line +=
+              Ratio(Name("Migration", shape, kScales[i]), Name("Migration", shape, kScales[i - 1]),
+                    kind, std::to_string(kScales[i]) + "x/" + std::to_string(kScales[i - 1]) + "x");
+        for (int scale : kScales)
+          line += Ratio(Name("Migration", shape, scale), Name("Reading", shape, scale), kind,
+                        "migration/reading " + std::to_string(scale) + "x");
+        if (!line.empty()) std::printf("  %-9s%s\n", shapes::ShapeName(shape), line.c_str());
+      }
     }
   }
 
  private:
-  // Prints the ratio of the times of one kind; false if either is missing.
-  bool Ratio(const std::string& name, const std::string& kind, const char* label) const {
-    auto one = times_.find({name + "/1", kind});
-    auto ten = times_.find({name + "/10", kind});
-    if (one == times_.end() || ten == times_.end() || one->second.real <= 0) return false;
-    std::printf("%s 10x/1x ratio%s: %.2f real, %.2f CPU\n", name.c_str(), label,
-                ten->second.real / one->second.real, ten->second.cpu / one->second.cpu);
-    return true;
+  // "  label a, b" for the ratio of the two runs; empty if either is missing.
+  std::string Ratio(const std::string& top, const std::string& bottom, const std::string& kind,
+                    const std::string& label) const {
+    auto a = times_.find({top, kind});
+    auto b = times_.find({bottom, kind});
+    if (a == times_.end() || b == times_.end() || b->second.real <= 0) return "";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "  %s %.2f, %.2f", label.c_str(),
+                  a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+    return buf;
   }
 
   struct Times {
@@ -125,13 +212,130 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::pair<std::string, std::string>, Times> times_;
 };
 
+// ---- Peak memory ----
+
+// In the child: reads the files of folder as the loaders place them and, with
+// migrate, runs the migration.
+int LoadAndMigrate(const fs::path& folder, bool migrate) {
+  ResourceState state(platform::DefaultEnv());
+  for (bool found : {false, true}) {
+    auto& pantry = found ? state.OldPantry : state.NewPantry;
+    pantry = MakePantryTree();
+    const fs::path side = folder / (found ? "found" : "new");
+    struct Section {
+      const char* file;
+      PNode start;
+    };
+    for (const Section& s : {Section{"Skladniki.dat", pantry->GetSkladniki()},
+                             Section{"Etykiety.dat", pantry->GetEtykiety()},
+                             Section{"Zapasy.dat", pantry->GetZapasy()}})
+      if (ReadResourceFile(state, side / s.file, *pantry, s.start, nullptr) < 0) return 2;
+    auto& book = found ? state.OldBook : state.NewBook;
+    book = MakeTree();
+    if (ReadResourceFile(state, side / "Przepisy.dat", *book, book->GetRoot(), nullptr) < 0)
+      return 2;
+  }
+  for (auto [tree, file] : {std::pair{&state.KuchniaTree, "Kuchnia.dat"},
+                            std::pair{&state.JadalniaTree, "Jadalnia.dat"}}) {
+    *tree = MakeTree();
+    if (ReadResourceFile(state, folder / "found" / file, **tree, (*tree)->GetRoot(), nullptr) < 0)
+      return 2;
+  }
+  for (const char* f : {"Skladniki.dat", "Zapasy.dat", "Etykiety.dat", "Przepisy.dat",
+                        "Kuchnia.dat", "Jadalnia.dat"})
+    state.ReadStatuses[f] = ReadStatus::Whole;
+  if (migrate) {
+    const MigrationOutcome outcome = RunUnattendedMigration(state, MigrationOptions{});
+    if (!outcome.compatible) return 3;
+  }
+  return 0;
+}
+
+// The peak resident size of this process so far, in bytes. VmHWM counts the
+// process image it runs now, where the rusage of a child also holds the peak
+// of the parent it was spawned from.
+int64_t OwnPeak() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+// The peak resident size in bytes of this program run as a child with arg,
+// as the child reports it.
+int64_t ChildPeak(const std::string& arg) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  FILE* child = popen(("'" + self + "' " + arg).c_str(), "r");
+  if (!child) return -1;
+  long long peak = -1;
+  if (std::fscanf(child, "peak %lld", &peak) != 1) peak = -1;
+  return pclose(child) == 0 ? peak : -1;
+}
+
+int PeakMemory() {
+  std::printf(
+      "Peak resident memory at 100x (a child process reading the input files, then\n"
+      "migrating), against the size of the input files:\n");
+  for (Shape shape : kShapes) {
+    const fs::path folder = ScratchFolder() / (std::string("peak-") + shapes::ShapeName(shape));
+    int64_t bytes = 0;
+    {
+      const Scenario scenario(100, shape);
+      WriteFiles(scenario, folder);
+      bytes = scenario.Bytes();
+    }
+    const int64_t empty = ChildPeak("--child-idle");
+    const int64_t read = ChildPeak("--child-read=" + folder.string());
+    const int64_t migrated = ChildPeak("--child-migrate=" + folder.string());
+    std::printf(
+        "  %-9s input %.1f MB; peak: idle %.1f MB, reading %.1f MB (%.1fx), "
+        "reading and migrating %.1f MB (%.1fx)\n",
+        shapes::ShapeName(shape), bytes / 1e6, empty / 1e6, read / 1e6,
+        static_cast<double>(read) / bytes, migrated / 1e6, static_cast<double>(migrated) / bytes);
+  }
+  return 0;
+}
+
 }  // namespace
 
-// Without arguments of its own, each benchmark runs nine times with the sizes
-// interleaved at random, so that a slow spell of the machine falls on both.
+// Without arguments of its own, each benchmark runs five times with the sizes
+// interleaved at random, so that a slow spell of the machine falls on all.
 int main(int argc, char** argv) {
+  if (argc == 2) {
+    const std::string arg = argv[1];
+    const std::string read = "--child-read=", migrate = "--child-migrate=";
+    // The children of --peak-memory report their peak on standard output.
+    int result = -1;
+    if (arg == "--child-idle") result = 0;
+    if (arg.starts_with(read)) result = LoadAndMigrate(arg.substr(read.size()), false);
+    if (arg.starts_with(migrate)) result = LoadAndMigrate(arg.substr(migrate.size()), true);
+    if (result >= 0) {
+      std::printf("peak %lld\n", static_cast<long long>(OwnPeak()));
+      return result;
+    }
+    if (arg == "--peak-memory") {
+      const int result = PeakMemory();
+      fs::remove_all(ScratchFolder());
+      return result;
+    }
+  }
+  for (Shape shape : kShapes)
+    for (int scale : kScales) {
+      benchmark::RegisterBenchmark(Name("Migration", shape, scale).c_str(), BM_Migration, shape,
+                                   scale)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          });
+      benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
+          ->Unit(benchmark::kMillisecond)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          });
+    }
   std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=9";
+  char repetitions[] = "--benchmark_repetitions=5";
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   if (argc == 1) {
     args.push_back(repetitions);
@@ -142,5 +346,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(ScratchFolder(), ec);
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/PathText.h"
+
 namespace {
 
 std::string Hex(unsigned value, int digits) {
@@ -240,7 +242,7 @@ ReadOutcome ReadResourceFileOutcome(ResourceState& state, const platform::Path& 
   for (;;) {
     const int64_t n = file.Read(buffer, sizeof buffer);
     if (n < 0) {
-      out.message = "cannot read " + path.string() + At(bytes.size());
+      out.message = "cannot read " + platform::Utf8FromPath(path) + At(bytes.size());
       out.offset = static_cast<int64_t>(bytes.size());
       return out;
     }

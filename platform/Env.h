@@ -70,6 +70,12 @@ class Env {
     (void)to;
     return Status::Ok();
   }
+  // Makes the folder's entries (files made, renamed or deleted in it) survive
+  // a crash. Where the system keeps them durable by itself, nothing to do.
+  virtual Status SyncFolder(const Path& folder) {
+    (void)folder;
+    return Status::Ok();
+  }
 };
 
 // The process-wide real file system of this platform.

@@ -1,8 +1,14 @@
 #include "platform/Locale.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "platform/win/WideText.h"
+#else
 #include <langinfo.h>
 #include <locale.h>
 #endif
@@ -58,6 +64,29 @@ std::string DatePatternFromStrftime(std::string_view format) {
   return out;
 }
 
+std::string DatePatternFromWindows(std::string_view format) {
+  std::string out;
+  bool day = false, month = false, year = false;
+  for (size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    size_t run = 1;
+    while (i + run < format.size() && format[i + run] == c)
+      ++run;
+    if (c == 'd' || c == 'M' || c == 'y') {
+      const bool ok = c == 'y' ? (run == 2 || run == 4) : run <= 2;
+      if (!ok) return {};  // day and month names, odd year widths
+      (c == 'd' ? day : c == 'M' ? month : year) = true;
+    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'' ||
+               static_cast<unsigned char>(c) >= 0x80) {
+      return {};  // eras, quoted text and the like
+    }
+    out.append(run, c);
+    i += run;
+  }
+  if (!day || !month || !year) return {};
+  return out;
+}
+
 namespace {
 
 #if !defined(_WIN32)
@@ -78,7 +107,11 @@ bool IsCLocale(const std::string& name) {
 
 std::string ShortDateFormat() {
 #if defined(_WIN32)
-  return kDefaultShortDateFormat;  // the Windows build reads the user's LOCALE_SSHORTDATE
+  wchar_t buf[LOCALE_NAME_MAX_LENGTH + 80] = {};
+  const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, buf,
+                                static_cast<int>(std::size(buf)));
+  const std::string pattern = n > 1 ? DatePatternFromWindows(win::Utf8FromWide(buf)) : "";
+  return pattern.empty() ? kDefaultShortDateFormat : pattern;
 #else
   const std::string name = LocaleNameForTime();
   if (IsCLocale(name)) return kDefaultShortDateFormat;

@@ -24,4 +24,9 @@ std::string ShortDateFormat();
 // day, the month or the year.
 std::string DatePatternFromStrftime(std::string_view format);
 
+// Checks a Windows short date format (LOCALE_SSHORTDATE) and gives it back
+// when it holds only d, dd, M, MM, yy, yyyy and separators, with a day, a
+// month and a year; empty otherwise (day or month names, eras, quotes).
+std::string DatePatternFromWindows(std::string_view format);
+
 }  // namespace platform

@@ -289,6 +289,18 @@ class PosixEnv final : public Env {
     return Status::Ok();
   }
 
+  Status SyncFolder(const Path& folder) override {
+    const int fd =
+        NoIntr([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return ErrnoStatus("cannot open folder", folder, errno);
+    // Some file systems cannot sync a folder; they keep its entries anyway.
+    Status s;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP)
+      s = ErrnoStatus("cannot sync folder", folder, errno);
+    ::close(fd);
+    return s;
+  }
+
   Status MakeExecutable(const Path& path) override {
     if (::chmod(path.c_str(), 0755) != 0) return ErrnoStatus("cannot make executable", path, errno);
     return Status::Ok();

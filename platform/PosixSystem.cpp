@@ -5,10 +5,6 @@
 
 namespace platform {
 
-bool IsModernWindows(int family) {
-  return family < 1 || family > 5;
-}
-
 namespace {
 
 class PosixSystemInfo final : public SystemInfo {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/PathText.h"
+
 std::vector<ui::DriveEntry> DrivesFolderSource::Drives() {
   std::vector<ui::DriveEntry> entries;
   for (const std::string& root : drives_.List())
@@ -11,7 +13,7 @@ std::vector<ui::DriveEntry> DrivesFolderSource::Drives() {
 
 platform::Result<std::vector<std::string>> DrivesFolderSource::SubFolders(
     const std::string& folder) {
-  return drives_.Subfolders(folder);
+  return drives_.Subfolders(platform::PathFromUtf8(folder));
 }
 
 std::string DrivesFolderSource::DriveOf(const std::string& folder) {

@@ -1,6 +1,7 @@
 // The recording steps after the files are in place: the settings value that
 // the next run proposes as the folder, the shortcuts on the desktop and in the
 // programs menu, and starting the installed program.
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 #include "ui/Application.h"
@@ -30,7 +31,8 @@ void TMainForm::RecordingSteps() {
 void TMainForm::LaunchAfterInstall() {
   // Nobody is there to use the program an unattended run would start.
   if (!InstallFlag || !OptionOn(7) || context_.unattended) return;
-  const std::string program = (platform::Path(DestFolder) / ProgramFileName()).string();
+  const std::string program =
+      platform::Utf8FromPath(platform::PathFromUtf8(DestFolder) / ProgramFileName());
   // A program that does not start leaves the installer open in its result view.
   if (LaunchProgram(program, "")) app().Terminate();
 }
@@ -45,11 +47,16 @@ bool TMainForm::WriteRegistryString(std::string_view key, std::string_view name,
 bool TMainForm::CreateShortcut(std::string_view linkName, const std::string& folder,
                                platform::SpecialFolder where, const std::string& programFileName) {
   // The shell reports whether the shortcut file was really written.
-  return Services().shell.CreateShortcut(linkName, folder, where, programFileName).ok();
+  return Services()
+      .shell.CreateShortcut(linkName, platform::PathFromUtf8(folder), where, programFileName)
+      .ok();
 }
 
 bool TMainForm::LaunchProgram(const std::string& path, const std::string& arguments) {
   std::vector<std::string> args;
   if (!arguments.empty()) args.push_back(arguments);
-  return Services().shell.LaunchProgram(path, args, platform::Path(path).parent_path()).ok();
+  return Services()
+      .shell
+      .LaunchProgram(platform::PathFromUtf8(path), args, platform::PathFromUtf8(path).parent_path())
+      .ok();
 }

@@ -1,6 +1,7 @@
 // The folder selection view: browsing drives and folders, making a new folder,
 // and accepting or cancelling the choice. Accepting sets the pantry and
 // cookbook options from the data the chosen folder holds.
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 
@@ -14,7 +15,8 @@ void TMainForm::destButtonClick() {
 
   if (SelectionMode) {
     TimerTimer();
-    if (!Services().env.DirectoryExists(DestFolder) && !CreateFolder(DestFolder)) {
+    if (!Services().env.DirectoryExists(platform::PathFromUtf8(DestFolder)) &&
+        !CreateFolder(DestFolder)) {
       // Back to the start folder, offered in the box to be made again.
       DestFolder = platform::JoinFolder({DrivePart, MiddlePart, LastName}, style_);
       subdirName.SetText(DestFolder);

@@ -3,6 +3,7 @@
 // (a failed step skips every later one while the bar still moves on), and the
 // result view. The resource steps between unpacking and placing are called
 // through the ResourceSteps seam.
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 
@@ -85,7 +86,11 @@ void TMainForm::PrepareFolderStep() {
   // fails, and nothing is reported as prepared that is not.
   AppendProgress(kPreparePhrase);
   InstallFlag = CreateFolder(DestFolder);
-  if (InstallFlag) InstallFlag = Services().security.GrantUsersModify(DestFolder);
+  if (InstallFlag)
+    InstallFlag = Services().security.GrantUsersModify(platform::PathFromUtf8(DestFolder));
+  // A placement left unsettled in the folder is settled before anything is
+  // unpacked over its files; one that cannot be settled stops here.
+  if (InstallFlag) InstallFlag = Files().RecoverPlacement();
   AppendProgress(InstallFlag ? kDoneWord : kFailedWord);
   ShowProgress();
 }
@@ -128,13 +133,10 @@ void TMainForm::PlaceStep() {
   ProgressBar.SetMax(kBarMax);
   ProgressBar.SetPosition(170);
 
-  PayloadFiles files = Files();
-  // The first item that cannot be placed stops the placing; items already
-  // placed stay placed.
-  for (int i = 1; ok && i <= 11; ++i)
-    ok = files.PlaceFile(i);
-  // Without the found pantry, the found Naczynia.dat is set aside as a backup.
-  if (ok && !OptionOn(2)) (void)files.PlaceFile(kNaczyniaItem);
+  // All or nothing: an item that cannot be placed takes back the ones placed
+  // before it. Without the found pantry, the found Naczynia.dat is set aside
+  // as a backup.
+  if (ok) ok = Files().PlaceAll(!OptionOn(2));
   AppendProgress(ok ? kFinishedWord : kFailedWord);
   InstallFlag = InstallFlag && ok;
   ShowProgress();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Locale.h"
+#include "platform/PathText.h"
 #include "shell/MainFormTexts.h"
 #include "shell/ScriptRunner.h"
 #include "shell/UnattendedRun.h"
@@ -48,8 +49,8 @@ bool TakeScript(std::vector<std::string>& arguments, platform::Env& env,
   }
   const std::string name = arguments[1];
   arguments.erase(arguments.begin(), arguments.begin() + 2);
-  platform::Path path = name;
-  if (path.is_relative()) path = platform::Path(currentFolder) / path;
+  platform::Path path = platform::PathFromUtf8(name);
+  if (path.is_relative()) path = platform::PathFromUtf8(currentFolder) / path;
   auto text = ReadScriptFile(env, path);
   if (!text.ok()) {
     ReportLine("script " + name + ": " + text.status().message());
@@ -122,7 +123,7 @@ int RunInstaller(int argc, char** argv, ui::Application& app, platform::Services
   for (int i = 1; i < argc; ++i)
     arguments.emplace_back(argv[i]);
   std::error_code ec;
-  const std::string current = std::filesystem::current_path(ec).string();
+  const std::string current = platform::Utf8FromPath(std::filesystem::current_path(ec));
   // The script is checked whole before any window does anything.
   bool silent = false;
   std::optional<std::vector<ScriptStep>> script;

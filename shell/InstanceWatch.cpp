@@ -4,6 +4,7 @@
 // an installation asked for on the command line once the light is green.
 #include <algorithm>
 
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 
@@ -13,7 +14,7 @@ void TMainForm::TimerTimer() {
 
   std::vector<std::string> titles;
   for (const std::string& title :
-       Services().windows.TopLevelTitles(DestFolder, ProgramFileName())) {
+       Services().windows.TopLevelTitles(platform::PathFromUtf8(DestFolder), ProgramFileName())) {
     if (!CollectWindowTitle(title, titles)) break;
   }
   AppList.SetLines(titles);

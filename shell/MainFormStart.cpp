@@ -2,6 +2,7 @@
 // line, the settings or the default, the first option states; and the exit.
 #include <string>
 
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
 #include "ui/Application.h"
@@ -54,7 +55,8 @@ void TMainForm::FormCreate() {
     // A proposal that cannot be made gives way to the default, whose own
     // failure the first installation step reports. Nothing is made before
     // an installation is asked for.
-    if (!Services().env.DirectoryExists(DestFolder) && !CouldCreateFolder(DestFolder))
+    if (!Services().env.DirectoryExists(platform::PathFromUtf8(DestFolder)) &&
+        !CouldCreateFolder(DestFolder))
       DestFolder = defaultFolder;
   }
   DestFolder = platform::TrimFolder(DestFolder, style_);
@@ -63,6 +65,11 @@ void TMainForm::FormCreate() {
   DrivePart = parts.DrivePart;
   MiddlePart = parts.MiddlePart;
   LastName = parts.LastName;
+
+  // A placement that died with the last run is settled before the folder
+  // is used or even looked at; a failure here is met again by the folder
+  // step of the installation.
+  (void)Files().RecoverPlacement();
 
   pathLabel.SetCaption(DestFolder);
   // No light is lit yet: the first tick of the watch decides.
@@ -75,14 +82,15 @@ std::string TMainForm::ReadRegistryString(std::string_view key, std::string_view
 
 bool TMainForm::CreateFolder(const std::string& folder) {
   if (folder.empty()) return false;
-  platform::Status made = Services().env.CreateDirectories(folder);
-  return made.ok() && Services().env.DirectoryExists(folder);
+  const platform::Path path = platform::PathFromUtf8(folder);
+  platform::Status made = Services().env.CreateDirectories(path);
+  return made.ok() && Services().env.DirectoryExists(path);
 }
 
 bool TMainForm::CouldCreateFolder(const std::string& folder) {
   if (folder.empty()) return false;
   platform::Env& env = Services().env;
-  for (platform::Path p = platform::Path(folder); !p.empty(); p = p.parent_path()) {
+  for (platform::Path p = platform::PathFromUtf8(folder); !p.empty(); p = p.parent_path()) {
     if (env.DirectoryExists(p)) return true;
     if (env.FileExists(p)) return false;
     if (p == p.parent_path()) break;
@@ -93,7 +101,7 @@ bool TMainForm::CouldCreateFolder(const std::string& folder) {
 std::string TMainForm::GetProgramFilesName() {
   // The platform names the whole programs folder: "C:\Program Files" or
   // "C:\Program Files (x86)" on Windows, the user's data folder on POSIX.
-  return Services().system.ProgramFilesFolder().string();
+  return platform::Utf8FromPath(Services().system.ProgramFilesFolder());
 }
 
 int TMainForm::GetWindowsFamily() {
@@ -105,7 +113,8 @@ bool TMainForm::IsModernWindows() {
 }
 
 PayloadFiles TMainForm::Files() const {
-  return PayloadFiles(context_.services.env, context_.resources, DestFolder);
+  return PayloadFiles(context_.services.env, context_.resources,
+                      platform::PathFromUtf8(DestFolder));
 }
 
 void TMainForm::exitButtonClick() {

@@ -2,6 +2,7 @@
 
 #include "data/Loaders.h"
 #include "data/Saver.h"
+#include "platform/PathText.h"
 #include "shell/BarProgress.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormTexts.h"
@@ -65,7 +66,7 @@ bool MergeSteps::ReadStep(TMainForm& form) {
   form.AppendProgress(kReadFoundPhrase);
   form.ShowProgress();
   BarProgress bar(form.ProgressBar, form.app());
-  const platform::Path folder(form.DestFolder);
+  const platform::Path folder = platform::PathFromUtf8(form.DestFolder);
   bool ok = LoadPantry(state_, folder, &bar, form.OptionOn(2));
   if (ok) ok = LoadCookbook(state_, folder, &bar, form.OptionOn(3));
   if (ok) ok = LoadKitchenFiles(state_, folder, &bar);
@@ -211,5 +212,5 @@ int MergeSteps::RunVerificationStage() {
 
 bool MergeSteps::Save(TMainForm& form) {
   BarProgress bar(form.ProgressBar, form.app());
-  return SaveResources(state_, platform::Path(form.DestFolder), &bar);
+  return SaveResources(state_, platform::PathFromUtf8(form.DestFolder), &bar);
 }

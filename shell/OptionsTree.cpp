@@ -1,6 +1,7 @@
 // The options tree: nodes that act as check boxes, whose state number picks
 // the picture; a group node switches both its members, and adding recipes
 // needs the found pantry.
+#include "platform/PathText.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -73,7 +74,7 @@ void TMainForm::SelTreeClick() {
 
 void TMainForm::SetOptionsFromFolder() {
   platform::Env& env = Services().env;
-  const platform::Path folder = DestFolder;
+  const platform::Path folder = platform::PathFromUtf8(DestFolder);
   SetOptionState(2, env.FileExists(folder / "Skladniki.dat") ? kOptionOn : kOptionFixed);
   SetOptionState(3, env.FileExists(folder / "Etykiety.dat") ? kOptionOn : kOptionFixed);
   SetOptionState(1, OptionState(2) == OptionState(3) ? OptionState(2) : kOptionMixed);

@@ -122,27 +122,44 @@ bool PayloadFiles::PlaceFile(int item) {
   if (!Named(item)) return true;
   const std::string base = PayloadItems[item].BaseName;
   const platform::Path bak = ItemPath(item, ".bak");
+  const platform::Path tmp = ItemPath(item, ".tmp");
   // The family's own diary stays where it is when no new one was unpacked.
-  if (item == kDziennikItem && !env_.FileExists(ItemPath(item, ".tmp"))) return true;
+  if (item == kDziennikItem && !env_.FileExists(tmp)) return true;
+  // The program is made executable before anything moves, so that putting
+  // it in place is one rename.
+  if (item == kProgramItem && env_.FileExists(tmp) && !env_.MakeExecutable(tmp).ok()) return false;
 
-  if (env_.FileExists(bak) && !env_.Delete(bak).ok()) {
-    // An undeletable backup (a file in use) is moved aside under a numbered name.
-    for (int n = 0; n <= 10; ++n) {
-      platform::Path numberedBak = destFolder_ / (base + std::to_string(n) + ".bak");
-      if (env_.FileExists(numberedBak)) (void)env_.Delete(numberedBak);
-      if (env_.Rename(bak, destFolder_ / (base + std::to_string(n) + ".tmp")).ok()) break;
+  if (env_.FileExists(bak)) {
+    if (env_.Delete(bak).ok()) {
+      AfterPlacementStep();
+    } else {
+      // An undeletable backup (a file in use) is moved aside under a numbered name.
+      for (int n = 0; n <= 10; ++n) {
+        platform::Path numberedBak = destFolder_ / (base + std::to_string(n) + ".bak");
+        if (env_.FileExists(numberedBak)) (void)env_.Delete(numberedBak);
+        if (env_.Rename(bak, destFolder_ / (base + std::to_string(n) + ".tmp")).ok()) {
+          AfterPlacementStep();
+          break;
+        }
+      }
     }
   }
 
   const platform::Path final = ItemPath(item, PayloadItems[item].FinalEnding);
-  if (env_.FileExists(final) && !env_.Rename(final, bak).ok()) {
-    // A font held open by the system stays where it is.
-    return item == kFontItem;
+  if (env_.FileExists(final)) {
+    if (!env_.Rename(final, bak).ok()) {
+      // A font held open by the system stays where it is.
+      return item == kFontItem;
+    }
+    AfterPlacementStep();
   }
 
-  bool placed = env_.Rename(ItemPath(item, ".tmp"), final).ok();
-  if (placed && item == kProgramItem) placed = env_.MakeExecutable(final).ok();
-  return placed || item == 7 || item == 8;
+  const bool placed = env_.Rename(tmp, final).ok();
+  if (placed) AfterPlacementStep();
+  // For the family's own files a missing temporary file means there is
+  // nothing to put in place; one that is there and cannot move fails.
+  if (!placed && (item == 7 || item == 8)) return !env_.FileExists(tmp);
+  return placed;
 }
 
 bool PayloadFiles::GrantUsersModify(const platform::Path&) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/Env.h"
 #include "platform/Resources.h"
@@ -24,6 +25,23 @@ inline constexpr int kProgramItem = 1;
 inline constexpr int kDziennikItem = 9;
 inline constexpr int kFontItem = 10;
 inline constexpr int kNaczyniaItem = 12;
+
+// The placement's journal in the destination folder: while it is there, a
+// placement has begun and not ended, and the next start settles it first.
+inline constexpr const char* kPlacementJournal = "ZuvoSetup.journal";
+// Test hook: with this variable set to k in the environment, the process
+// stops dead (as at a power cut) right after the kth file operation of a
+// placement, the writing of its journal being the first.
+inline constexpr const char* kStopAfterPlacementStepVariable =
+    "ZUVO_SETUP_TEST_STOP_AFTER_PLACEMENT_STEP";
+inline constexpr int kStoppedDeadExit = 86;
+
+// What the placement does to one item, as its journal records it.
+struct PlacementStep {
+  int item = 0;
+  bool found = false;   // the folder held the item's file under its final name
+  bool hasNew = false;  // a temporary file was there to take that name
+};
 
 class PayloadFiles {
  public:
@@ -48,12 +66,38 @@ class PayloadFiles {
   // A found Dziennik1.dat holds the family's entries: it is unpacked only into
   // a folder without one, and without its temporary file nothing is placed.
   bool PlaceFile(int item);
+  // Puts items 1 to 11 in place, and sets the found Naczynia.dat aside when
+  // setAsideNaczynia, all or nothing: the journal is written and synced
+  // first; when an item cannot be placed every item already placed is taken
+  // back (the found file returns from its backup, the new one becomes a
+  // temporary file again) and the result is false.
+  bool PlaceAll(bool setAsideNaczynia);
+  // Settles a placement that a dead process left behind, before anything
+  // else uses the folder: it is finished, or undone when it cannot be.
+  // True when the folder holds no journal afterwards.
+  bool RecoverPlacement();
   // Nothing to grant on POSIX: the folder is usable as it is.
   bool GrantUsersModify(const platform::Path& folder);
   bool DeleteProgramBackups();
 
  private:
   platform::Path ItemPath(int item, const std::string& ending) const;
+  platform::Path JournalPath() const { return destFolder_ / kPlacementJournal; }
+  bool WriteJournal(const std::vector<PlacementStep>& plan);
+  bool ReadJournal(std::vector<PlacementStep>& plan);
+  bool RemoveJournal();
+  // Sets the item's earlier backup aside under its old name, so that an undo
+  // can bring it back, then places the item.
+  bool PlaceItem(const PlacementStep& step);
+  // Deletes the earlier backups set aside, once the placement is whole.
+  void DropOldBackups(const std::vector<PlacementStep>& plan);
+  bool FinishStep(const PlacementStep& step);
+  bool UndoStep(const PlacementStep& step);
+  // Undoes the first count steps of plan, the last first.
+  bool UndoSteps(const std::vector<PlacementStep>& plan, size_t count);
+  void AfterPlacementStep();
+
+  int placementSteps_ = 0;
 
   platform::Env& env_;
   const platform::Resources& resources_;

@@ -30,10 +30,10 @@ namespace tools {
 platform::Result<std::string> TreeToJson(uint16_t header, PNode start);
 
 // Parses a document and appends its items below start, in order. Gives the
-// "Header" word (768 when absent); "Version" is ignored. Keys that are missing
-// keep the values of NewItem. Anything a data file could not carry as given
-// fails, naming its place in the document, e.g. "Items[3].Children[0].Name";
-// the nodes appended before the failure stay in the tree.
+// "Header" word (768 when absent; one that readers refuse fails); "Version" is ignored. Keys that
+// are missing keep the values of NewItem. Anything a data file could not carry as given fails,
+// naming its place in the document, e.g. "Items[3].Children[0].Name"; the nodes appended before the
+// failure stay in the tree.
 platform::Result<uint16_t> JsonToTree(std::string_view json, TTreeAO& tree, PNode start);
 
 }  // namespace tools

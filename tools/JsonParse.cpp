@@ -12,6 +12,7 @@
 
 #include "data/Cp1250.h"
 #include "data/FileFormat.h"
+#include "data/FileVersion.h"
 #include "tools/JsonCodec.h"
 #include "tools/JsonNumbers.h"
 
@@ -361,6 +362,10 @@ bool TreeBuilder::SetTopField(Frame& frame, const Scalar& value) {
     case Key::Header: {
       auto word = WholeNumber(value, 65535);
       if (!word.ok()) return Fail(word.status().message());
+      // A header every reader refuses would give a file that reads as nothing.
+      if (!IsAcceptedVersion(UnpackVersion(static_cast<uint16_t>(word.value()))))
+        return Fail(std::to_string(word.value()) +
+                    " is a header readers refuse: Format must be 3 and both nibbles 0");
       header = static_cast<uint16_t>(word.value());
       return true;
     }

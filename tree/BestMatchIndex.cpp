@@ -31,72 +31,100 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
-  std::unordered_map<std::string, uint32_t> wordIds;
-  std::vector<std::string_view> views;
-  std::string upper;
-  wordStart_.push_back(0);
-  if (tree.Root) {
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
-      const ItemData& item = *node->Item;
-      if (!IsMatchCandidate(item.Kind)) continue;
-      const auto k = static_cast<uint32_t>(candidates_.size());
-      candidates_.push_back(node);
-      alive_.push_back(1);
-      byNode_.emplace_back(node, k);
-      byName_.AddBulk(NameHash(item.Name, 0), k);
-      byValues_.AddBulk(KindlessValueHash(item), k);
-      SplitWordViews(item.Name, views);
-      for (size_t j = 0; j < views.size(); ++j) {
-        upper.assign(views[j]);
-        for (char& c : upper)
-          c = static_cast<char>(cp1250::ToUpper(static_cast<unsigned char>(c)));
-        // try_emplace makes no node for a word already known, as most are.
-        auto [it, added] = wordIds.try_emplace(upper, static_cast<uint32_t>(words_.size()));
-        const uint32_t w = it->second;
-        if (added) {
-          words_.push_back(upper);
-          occurrences_.emplace_back();
-          firstPosition_.push_back(static_cast<uint32_t>(j));
-          repeatedIn_.emplace_back();
-        }
-        firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
-        wordIds_.push_back(w);
-      }
-      wordStart_.push_back(static_cast<uint32_t>(wordIds_.size()));
-      maxWords_ = std::max(maxWords_, static_cast<int>(views.size()));
-      uint64_t signature = 0;
-      uint32_t repeats = 1;
-      const auto words = wordIds_.begin() + wordStart_[k];
-      // How often the a-th word of the name came before it.
-      auto before = [&](uint32_t a) {
-        return static_cast<uint32_t>(std::count(words, wordIds_.begin() + a, wordIds_[a]));
-      };
-      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
-        signature |= WordBit(wordIds_[a]);
-        repeats = std::max(repeats, before(a) + 1);
-      }
-      signature_.push_back(signature);
-      repeats_.push_back(static_cast<uint8_t>(repeats));
-      // Now the lists get the name with what they carry of it.
-      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
-        const uint32_t w = wordIds_[a];
-        const auto j = static_cast<uint16_t>(a - wordStart_[k]);
-        occurrences_[w].push_back({k, j, repeats_.back(), signature});
-        // The first repeat of w in this name lists the name once.
-        if (before(a) == 1) repeatedIn_[w].push_back({k, repeats_.back(), signature});
-      }
-    }
+  if (tree.Root)
+    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node))
+      if (IsMatchCandidate(node->Item->Kind)) candidates_.push_back(node);
+  byName_.Reserve(candidates_.size());
+  byValues_.Reserve(candidates_.size());
+  for (uint32_t k = 0; k < candidates_.size(); ++k) {
+    const ItemData& item = *candidates_[k]->Item;
+    byName_.AddBulk(NameHash(item.Name, 0), k);
+    byValues_.AddBulk(KindlessValueHash(item), k);
   }
-  std::sort(byNode_.begin(), byNode_.end());
+  alive_.assign(candidates_.size(), 1);
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);
   byName_.ForEachFirstOfKey([this](uint32_t k) { firstOfName_[k] = 1; });
   byValues_.Seal();
+}
+
+void BestMatchIndex::EnsureWords() {
+  if (wordsBuilt_) return;
+  wordsBuilt_ = true;
+  // Words by the key of their upper-cased form; the few words whose keys
+  // collide with another's are told apart by their text.
+  std::unordered_map<uint64_t, uint32_t> wordByKey;
+  std::unordered_map<std::string, uint32_t> collided;
+  std::vector<std::string_view> views;
+  wordStart_.push_back(0);
+  for (uint32_t k = 0; k < candidates_.size(); ++k) {
+    // A candidate gone has left the tree with its name: it gets no words.
+    views.clear();
+    if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
+    for (size_t j = 0; j < views.size(); ++j) {
+      const std::string_view view = views[j];
+      const auto next = static_cast<uint32_t>(words_.size());
+      auto [it, added] = wordByKey.try_emplace(NameHash(view, 0), next);
+      uint32_t w = it->second;
+      if (!added && !cp1250::NamesEqual(words_[w], view)) {
+        const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
+        w = other->second;
+        added = fresh;
+      }
+      if (added) {
+        words_.push_back(cp1250::UpperCase(view));
+        occurrences_.emplace_back();
+        firstPosition_.push_back(static_cast<uint32_t>(j));
+        repeatedIn_.emplace_back();
+      }
+      firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
+      wordIds_.push_back(w);
+    }
+    wordStart_.push_back(static_cast<uint32_t>(wordIds_.size()));
+    maxWords_ = std::max(maxWords_, static_cast<int>(views.size()));
+    uint64_t signature = 0;
+    uint32_t repeats = 1;
+    const auto words = wordIds_.begin() + wordStart_[k];
+    // How often the a-th word of the name came before it.
+    auto before = [&](uint32_t a) {
+      return static_cast<uint32_t>(std::count(words, wordIds_.begin() + a, wordIds_[a]));
+    };
+    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
+      signature |= WordBit(wordIds_[a]);
+      repeats = std::max(repeats, before(a) + 1);
+    }
+    signature_.push_back(signature);
+    repeats_.push_back(static_cast<uint8_t>(repeats));
+    // Now the lists get the name with what they carry of it.
+    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
+      const uint32_t w = wordIds_[a];
+      const auto j = static_cast<uint16_t>(a - wordStart_[k]);
+      occurrences_[w].push_back({k, j, repeats_.back(), signature});
+      // The first repeat of w in this name lists the name once.
+      if (before(a) == 1) repeatedIn_[w].push_back({k, repeats_.back(), signature});
+    }
+  }
   for (uint32_t w = 0; w < words_.size(); ++w)
     for (uint32_t off = 0; off < words_[w].size(); ++off)
       suffixes_.push_back({w, off});
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
+  // The occurrences by place: those of one place keep the candidates' order.
+  byPlace_.resize(words_.size());
+  std::vector<uint32_t> count;
+  for (uint32_t w = 0; w < words_.size(); ++w) {
+    const std::vector<Occurrence>& list = occurrences_[w];
+    count.assign(maxWords_ + 1, 0);
+    for (const Occurrence& o : list)
+      ++count[o.position + 1];
+    for (int j = 0; j < maxWords_; ++j)
+      count[j + 1] += count[j];
+    byPlace_[w].resize(list.size());
+    for (const Occurrence& o : list)
+      byPlace_[w][count[o.position]++] = {o.position, o.candidate};
+  }
+  placesGone_.assign(words_.size(), 0);
+  seen_.assign(candidates_.size(), 0);
   score_.assign(candidates_.size(), 0);
   leftOutStamp_.assign(words_.size(), 0);
   wordStamp_.assign(words_.size(), 0);
@@ -114,6 +142,12 @@ void BestMatchIndex::Forget(PNode top) {
   if (lastAnswer_ < candidates_.size() && candidates_[lastAnswer_] == top && !top->FirstChild) {
     alive_[lastAnswer_] = 0;
     return;
+  }
+  if (byNode_.size() != candidates_.size()) {
+    byNode_.clear();
+    for (uint32_t k = 0; k < candidates_.size(); ++k)
+      byNode_.emplace_back(candidates_[k], k);
+    std::sort(byNode_.begin(), byNode_.end());
   }
   // Walk top's subtree without recursion.
   PNode n = top;
@@ -154,12 +188,14 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
     return candidates_[next];
   }
   PNode exact = nullptr;
-  byName_.Visit(NameHash(name, 0), [&](uint32_t k) {
-    if (!alive_[k] || !cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
-    exact = candidates_[k];
-    lastAnswer_ = k;
-    return true;
-  });
+  byName_.VisitLive(
+      NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
+      [&](uint32_t k) {
+        if (!cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
+        exact = candidates_[k];
+        lastAnswer_ = k;
+        return true;
+      });
   return exact;
 }
 
@@ -172,14 +208,104 @@ BestMatch BestMatchIndex::Find(std::string_view name) {
 BestMatch BestMatchIndex::Find(std::string_view name, const ItemData& valuesOf) {
   if (!HasWords(name)) return {};
   if (PNode exact = FindExact(name)) return {exact, true};
-  const bool someEqual = byValues_.Visit(KindlessValueHash(valuesOf), [&](uint32_t k) {
-    return alive_[k] && ValuesEqual(*candidates_[k]->Item, valuesOf);
-  });
+  const bool someEqual = byValues_.VisitLive(
+      KindlessValueHash(valuesOf), [&](uint32_t k) { return alive_[k] != 0; },
+      [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); });
   if (!someEqual) return {};
   return FindByWords(name);
 }
 
+uint32_t BestMatchIndex::FirstLivePlace(uint32_t w) {
+  const auto& places = byPlace_[w];
+  uint32_t& gone = placesGone_[w];
+  while (gone < places.size() && !alive_[places[gone].second])
+    ++gone;
+  return gone < places.size() ? gone : kNoHit;
+}
+
+BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf) {
+  if (!HasWords(name)) return {};
+  if (PNode exact = FindExact(name)) return {exact, true};
+  const uint64_t key = KindlessValueHash(valuesOf);
+  auto alive = [&](uint32_t k) { return alive_[k] != 0; };
+  auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
+  if (!byValues_.VisitLive(key, alive, equal)) return {};
+  EnsureWords();
+  PrepareSearch(name);
+  // The best of equal values: the highest score, the earliest on a tie. The
+  // values are compared only for a name that would take the lead.
+  uint32_t best = kNoHit;
+  int64_t bestScore = 0;
+  byValues_.VisitLive(key, alive, [&](uint32_t k) {
+    const int64_t score = ScoreOf(k);
+    if (score > bestScore && equal(k)) {
+      bestScore = score;
+      best = k;
+    }
+    return false;
+  });
+  // None scores: whatever is best, it is not one of them.
+  if (best == kNoHit || Beaten(bestScore, best)) return {};
+  lastAnswer_ = best;
+  return {candidates_[best], false};
+}
+
+bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
+  auto beats = [&](int64_t s, uint32_t c) { return s > score || (s == score && c < k); };
+  if (++seenStamp_ == 0) {  // wrapped: forget every old stamp
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seenStamp_ = 1;
+  }
+  auto beatenBy = [&](uint32_t c) {
+    if (seen_[c] == seenStamp_ || !alive_[c]) return false;
+    seen_[c] = seenStamp_;
+    return beats(ScoreOf(c), c);
+  };
+  // The strongest hit of every list first: most names that win are there.
+  for (const HitList& l : lists_) {
+    const uint32_t at = FirstLivePlace(l.word);
+    if (at == kNoHit) continue;
+    const auto [j, c] = byPlace_[l.word][at];
+    if (beats(terms_[l.search * 4 + static_cast<int>(l.hit)][j], c) || beatenBy(c)) return true;
+  }
+  // A list's bound counts one occurrence of its word: the names that hold a
+  // listed word more than once are scored apart.
+  for (const HitList& l : lists_)
+    for (const Holder& h : repeatedIn_[l.word])
+      if (beatenBy(h.candidate)) return true;
+  // Every other name gains at most a list's bound from each list it is in.
+  // Heaviest lists first: a name in none of the lists from p on, whose bounds
+  // add up to less than the score, cannot beat it, so the names of lists 0
+  // to p-1 are scored, each list only as far as its places could still lift
+  // a name to the score.
+  std::sort(lists_.begin(), lists_.end(),
+            [](const HitList& a, const HitList& b) { return a.bound > b.bound; });
+  longAfter_.assign(lists_.size() + 1, 0);
+  for (size_t i = lists_.size(); i-- > 0;)
+    longAfter_[i] = SaturatingAdd(longAfter_[i + 1], lists_[i].bound);
+  const int64_t all = longAfter_[0];
+  for (size_t i = 0; i < lists_.size() && longAfter_[i] >= score; ++i) {
+    const HitList& l = lists_[i];
+    const int64_t* term = terms_[l.search * 4 + static_cast<int>(l.hit)].data();
+    // What the other lists can add at most (all is never too low).
+    const int64_t others = all == std::numeric_limits<int64_t>::max() ? all : all - l.bound;
+    const auto& places = byPlace_[l.word];
+    for (uint32_t at = FirstLivePlace(l.word); at != kNoHit && at < places.size(); ++at) {
+      const auto [j, c] = places[at];
+      if (SaturatingAdd(term[j], others) < score) break;
+      if (beatenBy(c)) return true;
+    }
+  }
+  return false;
+}
+
 BestMatch BestMatchIndex::FindByWords(std::string_view name) {
+  EnsureWords();
+  PrepareSearch(name);
+  return Rank();
+}
+
+void BestMatchIndex::PrepareSearch(std::string_view name) {
   // Most searches end at the exact lookup, so the words are split only now.
   std::vector<std::string_view>& words = queryWords_;
   SplitWordViews(name, words);
@@ -242,7 +368,9 @@ BestMatch BestMatchIndex::FindByWords(std::string_view name) {
       lists_.push_back({w, static_cast<uint16_t>(i), hit, bound});
     }
   }
+}
 
+BestMatch BestMatchIndex::Rank() {
   // Heaviest lists first. Short lists are always added: they cost little and
   // leave less unknown. A long list is left out once the long lists left add
   // up to less than the best score so far: a candidate met in none of the

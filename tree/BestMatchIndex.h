@@ -12,6 +12,9 @@
 // list left out more than once are weighed the same way even when no list
 // added reached them, since a bound counts one occurrence.
 //
+// The word tables are made by the first search that needs them: most
+// searches end at an equal name, or find no candidate of equal values.
+//
 // The index keeps node addresses: nodes may leave the tree only after Forget;
 // nodes added to the tree after construction are not seen.
 #pragma once
@@ -42,6 +45,13 @@ class BestMatchIndex {
   // exact only on equal values: they take the same matches, and the word by
   // word search is spared whenever it could not give one.
   BestMatch Find(std::string_view name, const ItemData& valuesOf);
+  // What such a caller takes: the exact match as Find gives it; otherwise the
+  // best match when its values equal those of valuesOf (ValuesEqual), and
+  // none when they do not. Only the candidates of equal values are scored in
+  // full; the word by word search runs only when no quick look at the
+  // strongest hits finds a name that beats the best of them, so that many
+  // names sharing a common word do not cost a walk over all of them.
+  BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
   // node and everything below it are about to leave the tree.
   void Forget(PNode node);
 
@@ -77,13 +87,25 @@ class BestMatchIndex {
 
   PNode FindExact(std::string_view name);
   BestMatch FindByWords(std::string_view name);
+  void EnsureWords();
+  // Splits name and lists the hits of its words (lists_), ready for ScoreOf
+  // and Rank.
+  void PrepareSearch(std::string_view name);
+  // The best match over the lists of the search prepared.
+  BestMatch Rank();
+  // Whether a candidate still in the tree outscores score, or ties with it
+  // and comes before candidate k, in the search prepared.
+  bool Beaten(int64_t score, uint32_t k);
+  // The first occurrence of word w, by place in the name and then by
+  // candidate, whose candidate is still in the tree; kNoHit when none is.
+  uint32_t FirstLivePlace(uint32_t w);
   // The exact score of candidate k from its own words and this search's hits.
   int64_t ScoreOf(uint32_t k) const;
 
   size_t shortList_;
   std::vector<PNode> candidates_;  // tree order
   std::vector<uint8_t> alive_;
-  std::vector<std::pair<PNode, uint32_t>> byNode_;  // sorted by node
+  std::vector<std::pair<PNode, uint32_t>> byNode_;  // sorted by node; made when first needed
   uint32_t lastAnswer_ = UINT32_MAX;                // the candidate Find gave last
   // Per candidate: no earlier candidate has its name hash, so none has its name.
   std::vector<uint8_t> firstOfName_;
@@ -95,6 +117,13 @@ class BestMatchIndex {
   std::vector<std::string> words_;  // distinct upper-cased candidate words
   std::vector<std::vector<Occurrence>> occurrences_;
   std::vector<uint32_t> firstPosition_;  // per word: the smallest j it occurs at
+  bool wordsBuilt_ = false;
+  // Per word: its occurrences by place j, then by candidate, as j and
+  // candidate; and how many at the front belong to candidates gone.
+  std::vector<std::vector<std::pair<uint16_t, uint32_t>>> byPlace_;
+  std::vector<uint32_t> placesGone_;
+  std::vector<uint32_t> seen_;  // per candidate: the search of Beaten that scored it
+  uint32_t seenStamp_ = 0;
   // Per word: the candidates that hold it more than once. A list's bound
   // counts one occurrence; these are weighed apart when it is left out.
   struct Holder {

@@ -1,6 +1,7 @@
 #include "tree/CookbookMigration.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Cp1250.h"
@@ -10,8 +11,11 @@
 
 namespace {
 
-// True when a comes before b in tree order; both in the same tree.
-bool Precedes(PNode a, PNode b) {
+// True when a comes before b in tree order; both in the same tree. Siblings
+// under the root are compared by the numbers rootOrder gives them, which
+// spares a walk along the folders of a large cookbook.
+template <typename RootOrder>
+bool Precedes(PNode a, PNode b, RootOrder rootOrder) {
   std::vector<PNode> pathA, pathB;  // root first
   for (PNode n = a; n; n = n->Parent)
     pathA.push_back(n);
@@ -22,7 +26,8 @@ bool Precedes(PNode a, PNode b) {
     ++ia, ++ib;
   if (ia == pathA.rend()) return ib != pathB.rend();  // a is an ancestor of b
   if (ib == pathB.rend()) return false;               // b is an ancestor of a
-  for (PNode n = *ia; n; n = n->Next)                 // siblings under the common parent
+  if (!(*ia)->Parent->Parent) return rootOrder(*ia) < rootOrder(*ib);
+  for (PNode n = *ia; n; n = n->Next)  // siblings under the common parent
     if (n == *ib) return true;
   return false;
 }
@@ -43,15 +48,18 @@ class NewRecipes {
     taken_.assign(recipes_.size(), 0);
   }
   // The first recipe not taken yet that RecipesMatch item without text; it is
-  // taken now.
+  // taken now. Taken ones are stepped over for good, so that many recipes of
+  // one name and amount cost one look each.
   PNode Take(const ItemData& item) {
     PNode found = nullptr;
-    byKey_.Visit(RecipeHash(item), [&](uint32_t k) {
-      if (taken_[k] || !RecipesMatch(*recipes_[k]->Item, item, false)) return false;
-      taken_[k] = 1;
-      found = recipes_[k];
-      return true;
-    });
+    byKey_.VisitLive(
+        RecipeHash(item), [&](uint32_t k) { return !taken_[k]; },
+        [&](uint32_t k) {
+          if (!RecipesMatch(*recipes_[k]->Item, item, false)) return false;
+          taken_[k] = 1;
+          found = recipes_[k];
+          return true;
+        });
     return found;
   }
 
@@ -61,19 +69,25 @@ class NewRecipes {
   HashIndex byKey_;
 };
 
-// Name-and-kind lookups in the user's cookbook while it grows.
+// Name-and-kind lookups in the user's cookbook while it grows. The nodes
+// loaded are indexed in tree order, so the first of them that matches is the
+// first in tree order among them; only the nodes added later are compared
+// with it by their places.
 class BookNames {
  public:
   explicit BookNames(const TTreeAO& book) {
     for (PNode n = book.Root->FirstChild; n; n = book.GetNext(n)) {
-      byKey_.AddBulk(Key(n), static_cast<uint32_t>(nodes_.size()));
+      loaded_.AddBulk(Key(n), static_cast<uint32_t>(nodes_.size()));
       nodes_.push_back(n);
+      if (n->Parent == book.Root) rootOrder_.emplace(n, static_cast<uint32_t>(rootOrder_.size()));
     }
-    byKey_.Seal();
+    loaded_.Seal();
   }
   void Add(PNode node) {
-    byKey_.Add(Key(node), static_cast<uint32_t>(nodes_.size()));
+    added_.Add(Key(node), static_cast<uint32_t>(nodes_.size()));
     nodes_.push_back(node);
+    // Nodes join the root only at its end.
+    if (!node->Parent->Parent) rootOrder_.emplace(node, static_cast<uint32_t>(rootOrder_.size()));
   }
   void AddSubtree(PNode top) {
     PNode n = top;
@@ -89,13 +103,24 @@ class BookNames {
       n = n->Next;
     }
   }
+  // Some node of that kind whose name equals name.
+  PNode FindAny(std::string_view name, TItemKind kind) const {
+    PNode found = FirstLoaded(name, kind);
+    if (!found)
+      added_.Visit(NameHash(name, kind), [&](uint32_t k) {
+        if (!Matches(nodes_[k], name, kind)) return false;
+        found = nodes_[k];
+        return true;
+      });
+    return found;
+  }
   // The first node in tree order of that kind whose name equals name.
   PNode Find(std::string_view name, TItemKind kind) const {
-    PNode first = nullptr;
-    byKey_.Visit(NameHash(name, kind), [&](uint32_t k) {
+    PNode first = FirstLoaded(name, kind);
+    added_.Visit(NameHash(name, kind), [&](uint32_t k) {
       PNode n = nodes_[k];
-      if (n->Item->Kind == kind && cp1250::NamesEqual(n->Item->Name, name) &&
-          (!first || Precedes(n, first)))
+      if (Matches(n, name, kind) &&
+          (!first || Precedes(n, first, [this](PNode r) { return rootOrder_.at(r); })))
         first = n;
       return false;
     });
@@ -104,8 +129,22 @@ class BookNames {
 
  private:
   static uint64_t Key(PNode n) { return NameHash(n->Item->Name, n->Item->Kind); }
+  static bool Matches(PNode n, std::string_view name, TItemKind kind) {
+    return n->Item->Kind == kind && cp1250::NamesEqual(n->Item->Name, name);
+  }
+  PNode FirstLoaded(std::string_view name, TItemKind kind) const {
+    PNode found = nullptr;
+    loaded_.Visit(NameHash(name, kind), [&](uint32_t k) {
+      if (!Matches(nodes_[k], name, kind)) return false;
+      found = nodes_[k];
+      return true;
+    });
+    return found;
+  }
+
   std::vector<PNode> nodes_;
-  HashIndex byKey_;
+  HashIndex loaded_, added_;
+  std::unordered_map<PNode, uint32_t> rootOrder_;  // the root's children, by place
 };
 
 void DropKnownRecipes(ResourceState& state, MigrationLog* log) {
@@ -136,7 +175,7 @@ bool MoveNewRecipes(ResourceState& state, MigrationLog* log) {
     PNode nextFolder = c->Next;
     for (PNode q = c->FirstChild; q;) {
       PNode nextRecipe = q->Next;
-      if (find(q->Item->Name, ikGroup)) {  // the name is taken in the user's cookbook
+      if (names.FindAny(q->Item->Name, ikGroup)) {  // the name is taken in the user's cookbook
         q = nextRecipe;
         continue;
       }

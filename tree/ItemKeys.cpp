@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "data/Cp1250.h"
 #include "tree/ItemMatching.h"
@@ -20,15 +21,44 @@ uint64_t MixValue(uint64_t h, double v) {
   return Mix(h, std::bit_cast<uint64_t>(Rounded4(v)));
 }
 
-// cp1250::ToUpper of every byte, looked up once.
-const unsigned char* UpperTable() {
-  static const auto table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-      t[c] = cp1250::ToUpper(static_cast<unsigned char>(c));
-    return t;
+// cp1250::ToUpper of every byte, looked up once; and whether it upper-cases
+// the ASCII letters and leaves the other ASCII bytes alone, as AsciiUpper does.
+struct UpperCase {
+  std::array<unsigned char, 256> table{};
+  bool asciiPlain = true;
+};
+const UpperCase& Upper() {
+  static const UpperCase upper = [] {
+    UpperCase u;
+    for (int c = 0; c < 256; ++c) {
+      u.table[c] = cp1250::ToUpper(static_cast<unsigned char>(c));
+      if (c < 0x80 && u.table[c] != (c >= 'a' && c <= 'z' ? c - 32 : c)) u.asciiPlain = false;
+    }
+    return u;
   }();
-  return table.data();
+  return upper;
+}
+
+// Eight ASCII bytes upper-cased at once: the bytes from 'a' to 'z' lose 0x20.
+uint64_t AsciiUpper(uint64_t word) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const uint64_t fromA = word + 0x1f1f1f1f1f1f1f1fULL;  // high bit: the byte is at least 'a'
+  const uint64_t pastZ = word + 0x0505050505050505ULL;  // high bit: the byte is past 'z'
+  return word ^ ((fromA & ~pastZ & kHigh) >> 2);
+}
+
+// Up to eight bytes of a name, upper-cased, as one word; the same word for
+// every spelling that name equality takes as equal.
+uint64_t UpperWord(const unsigned char* p, size_t len, const UpperCase& upper) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, p, len);
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  if ((word & 0x8080808080808080ULL) == 0 && upper.asciiPlain) return AsciiUpper(word);
+  for (size_t b = 0; b < len; ++b)
+    bytes[b] = upper.table[bytes[b]];
+  std::memcpy(&word, bytes, 8);
+  return word;
 }
 
 uint64_t HashValues(uint64_t h, const ItemData& item) {
@@ -52,13 +82,28 @@ uint64_t KindlessValueHash(const ItemData& item) {
 }
 
 uint64_t NameHash(std::string_view name, TItemKind kind) {
-  const unsigned char* upper = UpperTable();
-  uint64_t t = 1469598103934665603ULL;
-  for (char c : name)
-    t = (t ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ULL;
-  return Mix(Mix(0, kind), t);
+  // A word of eight bytes at a time: one multiplication per word instead of
+  // one per byte, for the hundreds of thousands of names a large migration
+  // hashes.
+  const UpperCase& upper = Upper();
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  uint64_t h = Mix(kind, n);
+  for (size_t i = 0; i < n; i += 8) {
+    h = (h ^ UpperWord(p + i, n - i < 8 ? n - i : 8, upper)) * 0x9e3779b97f4a7c15ULL;
+    h ^= h >> 29;
+  }
+  return Mix(h, 0);
 }
 
 uint64_t RecipeHash(const ItemData& item) {
   return MixValue(NameHash(item.Name, item.Kind), item.Amount);
+}
+
+uint64_t CopyHash(uint64_t valueHash, uint64_t nameHash) {
+  return Mix(valueHash, nameHash);
+}
+
+uint64_t CopyHash(const ItemData& item) {
+  return CopyHash(ValueHash(item), NameHash(item.Name, item.Kind));
 }

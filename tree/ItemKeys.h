@@ -18,3 +18,7 @@ uint64_t KindlessValueHash(const ItemData& item);
 uint64_t NameHash(std::string_view name, TItemKind kind);
 // NameHash plus the amount to four decimals: recipes that RecipesMatch.
 uint64_t RecipeHash(const ItemData& item);
+// ValueHash and NameHash together: items of which one IsCopyOf the other.
+uint64_t CopyHash(const ItemData& item);
+// The same from the two hashes.
+uint64_t CopyHash(uint64_t valueHash, uint64_t nameHash);

@@ -6,17 +6,6 @@
 #include "data/Cp1250.h"
 #include "tree/RecipeTotals.h"
 
-double Rounded4(double value) {
-  if (std::isnan(value)) return std::numeric_limits<double>::quiet_NaN();
-  // nearbyint rounds halves to even in the default rounding mode.
-  return std::nearbyint(value * 10000.0) + 0.0;
-}
-
-bool Equal4(double a, double b) {
-  const double ra = Rounded4(a), rb = Rounded4(b);
-  return ra == rb || (std::isnan(ra) && std::isnan(rb));
-}
-
 bool ValuesEqual(const ItemData& a, const ItemData& b) {
   return Equal4(a.Carbohydrates, b.Carbohydrates) && Equal4(a.Protein, b.Protein) &&
          Equal4(a.Fat, b.Fat) &&

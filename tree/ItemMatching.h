@@ -4,6 +4,9 @@
 // built on them and the replacement of item copies across a tree.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "data/ItemData.h"
 #include "data/ResourceState.h"
 #include "data/TTreeAO.h"
@@ -11,10 +14,24 @@
 // A value multiplied by 10,000 and rounded to the nearest whole number, halves
 // to even. Kept as a double so that no value, however large, overflows; -0
 // becomes 0 and every NaN the same NaN, so the result can serve as a key.
-double Rounded4(double value);
+inline double Rounded4(double value) {
+  if (std::isnan(value)) return std::numeric_limits<double>::quiet_NaN();
+  const double scaled = value * 10000.0;
+  // Below 2^51, adding and taking away 1.5 * 2^52 leaves the whole number
+  // nearest to scaled, rounded in the current mode as nearbyint rounds it
+  // (halves to even by default), without a call into the maths library: the
+  // value hashes and comparisons of the migration make millions of these.
+  constexpr double kMagic = 6755399441055744.0;  // 1.5 * 2^52
+  if (std::fabs(scaled) < 2251799813685248.0)    // 2^51
+    return (scaled + kMagic) - kMagic + 0.0;
+  return std::nearbyint(scaled) + 0.0;
+}
 // Equal to four decimals. Two NaNs are equal: a copy of an item with a broken
 // value must still be recognised as that item's copy.
-bool Equal4(double a, double b);
+inline bool Equal4(double a, double b) {
+  const double ra = Rounded4(a), rb = Rounded4(b);
+  return ra == rb || (std::isnan(ra) && std::isnan(rb));
+}
 
 // Values to four decimals (cholesterol, fibre and tyrosine only where both
 // items call them exact) and identical text. Names, kinds and amounts aside.

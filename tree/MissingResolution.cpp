@@ -1,26 +1,65 @@
 #include "tree/MissingResolution.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <memory>
+#include <utility>
 
 #include "data/Cp1250.h"
+#include "tree/HashIndex.h"
 #include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "tree/TreeItemIndex.h"
 
+namespace {
+
+// For every ingredient entry of MissingTree, in its order, the first
+// ingredient of the new pantry in tree order whose name equals the entry's,
+// or null. One walk over the pantry, looking each name up among the entries:
+// there are far fewer entries than pantry items.
+std::vector<std::pair<PNode, PNode>> PantryIngredientsOf(const ResourceState& state) {
+  std::vector<std::pair<PNode, PNode>> found;  // entry, ingredient
+  HashIndex byName;
+  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next)
+    if (e->Item->Kind == ikIngredient) {
+      byName.AddBulk(NameHash(e->Item->Name, ikIngredient), static_cast<uint32_t>(found.size()));
+      found.emplace_back(e, nullptr);
+    }
+  if (found.empty()) return found;
+  byName.Seal();
+  const TTreeAO& pantry = *state.NewPantry;
+  size_t left = found.size();
+  for (PNode n = pantry.Root->FirstChild; n && left > 0; n = pantry.GetNext(n)) {
+    const ItemData& item = *n->Item;
+    if (item.Kind != ikIngredient) continue;
+    byName.Visit(NameHash(item.Name, ikIngredient), [&](uint32_t k) {
+      auto& [entry, ingredient] = found[k];
+      if (!ingredient && cp1250::NamesEqual(entry->Item->Name, item.Name)) {
+        ingredient = n;
+        --left;
+      }
+      return false;
+    });
+  }
+  return found;
+}
+
+}  // namespace
+
 bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved) {
   if (!state.MissingTree || !state.NewPantry) return false;
-  const TreeItemIndex pantry(*state.NewPantry);
+  // The cookbook's copies are written when the index goes, before the return.
+  std::unique_ptr<TreeItemIndex> book;
   bool any = false;
-  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next) {
-    if (e->Item->Kind != ikIngredient) continue;
-    PNode n = pantry.FindByNameKind(e->Item->Name, ikIngredient);
+  for (const auto& [e, n] : PantryIngredientsOf(state)) {
     if (!n) continue;
-    if (state.OldBook) ReplaceItem(state, *state.OldBook, *e->Item, *n->Item);
+    if (state.OldBook) {
+      if (!book) book = std::make_unique<TreeItemIndex>(*state.OldBook, true);
+      if (book->ReplaceItem(*e->Item, *n->Item)) state.PrzepisyDirty = true;
+    }
     e->Mark = 2;
     any = true;
     if (resolved) resolved->push_back(e);
   }
+  book.reset();
   if (!any) return false;
   for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next)
     if (e->Mark != 2) return false;
@@ -30,14 +69,19 @@ bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved) {
 bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* removed) {
   if (!state.MissingTree || !state.OldBook) return false;
   // The recipe copies of the unresolved entries, by the key of the values
-  // that always count.
-  std::unordered_map<uint64_t, std::vector<const ItemData*>> copies;
+  // that always count and the name: a recipe is sought only among copies of
+  // its own name, so that many recipes of equal values cost one look each.
+  HashIndex copies;
+  std::vector<const ItemData*> listed;
   for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next) {
     if (e->Mark == 2) continue;
-    for (PNode c = e->FirstChild; c; c = c->Next)
-      copies[ValueHash(*c->Item)].push_back(c->Item.get());
+    for (PNode c = e->FirstChild; c; c = c->Next) {
+      copies.AddBulk(CopyHash(*c->Item), static_cast<uint32_t>(listed.size()));
+      listed.push_back(c->Item.get());
+    }
   }
-  if (copies.empty()) return false;
+  if (listed.empty()) return false;
+  copies.Seal();
 
   TTreeAO& book = *state.OldBook;
   bool any = false;
@@ -46,15 +90,9 @@ bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* remo
     bool emptied = false;
     for (PNode recipe = folder->FirstChild; recipe;) {
       PNode next = recipe->Next;
-      auto it = copies.find(ValueHash(*recipe->Item));
-      bool listed = false;
-      if (it != copies.end())
-        for (const ItemData* c : it->second)
-          if (IsCopyOf(*recipe->Item, *c)) {
-            listed = true;
-            break;
-          }
-      if (listed) {
+      const bool copied = copies.Visit(
+          CopyHash(*recipe->Item), [&](uint32_t k) { return IsCopyOf(*recipe->Item, *listed[k]); });
+      if (copied) {
         if (removed) removed->push_back(recipe->Item->Name);
         book.DeleteNode(recipe);
         emptied = any = true;

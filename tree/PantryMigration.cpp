@@ -17,9 +17,11 @@ struct CopyTrees {
   std::vector<std::unique_ptr<TreeItemIndex>> indexes;
   TTreeAO* book = nullptr;
 
+  // The copies are written when the indexes go, at the end of the pass: a
+  // line that follows item after item is then written once.
   explicit CopyTrees(ResourceState& state) : book(state.OldBook.get()) {
     for (TTreeAO* tree : {state.OldBook.get(), state.KuchniaTree.get(), state.JadalniaTree.get()})
-      if (tree) indexes.push_back(std::make_unique<TreeItemIndex>(*tree));
+      if (tree) indexes.push_back(std::make_unique<TreeItemIndex>(*tree, true));
   }
 
   // In every copy tree: the copies of the first node that `find` gives there
@@ -34,11 +36,56 @@ struct CopyTrees {
   }
 };
 
-// The node after node's subtree in tree order.
-PNode NextAfterSubtree(const TTreeAO& tree, PNode node) {
-  for (PNode n = node; n && n != tree.Root; n = n->Parent)
-    if (n->Next) return n->Next;
-  return nullptr;
+// The nodes of a tree in tree order, root excluded, with the end of each
+// node's subtree, and whether each is still in the tree; for the searches of
+// phase A, which delete as they go.
+class Positions {
+ public:
+  explicit Positions(const TTreeAO& tree) {
+    std::vector<uint32_t> open;  // positions whose subtrees are not closed yet
+    for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
+      const auto p = static_cast<uint32_t>(nodes_.size());
+      while (!open.empty() && nodes_[open.back()] != n->Parent) {
+        end_[open.back()] = p;
+        open.pop_back();
+      }
+      nodes_.push_back(n);
+      end_.push_back(0);
+      open.push_back(p);
+    }
+    for (uint32_t p : open)
+      end_[p] = static_cast<uint32_t>(nodes_.size());
+    alive_.assign(nodes_.size(), 1);
+  }
+  uint32_t size() const { return static_cast<uint32_t>(nodes_.size()); }
+  PNode Node(uint32_t p) const { return nodes_[p]; }
+  bool Alive(uint32_t p) const { return alive_[p]; }
+  // The position after p's subtree.
+  uint32_t End(uint32_t p) const { return end_[p]; }
+  // p and its subtree leave the tree.
+  void Delete(TTreeAO& tree, uint32_t p) {
+    std::fill(alive_.begin() + p, alive_.begin() + end_[p], 0);
+    tree.DeleteNode(nodes_[p]);
+  }
+
+ private:
+  std::vector<PNode> nodes_;
+  std::vector<uint32_t> end_;
+  std::vector<uint8_t> alive_;
+};
+
+// The first live node in tree order whose key is key and that passes match.
+template <typename Match>
+uint32_t FirstLive(HashIndex& index, const Positions& at, uint64_t key, Match match) {
+  uint32_t found = UINT32_MAX;
+  index.VisitLive(
+      key, [&](uint32_t p) { return at.Alive(p); },
+      [&](uint32_t p) {
+        if (!match(*at.Node(p)->Item)) return false;
+        found = p;
+        return true;
+      });
+  return found;
 }
 
 // Phase A: a new stock or label named byte for byte like an earlier node of
@@ -46,28 +93,53 @@ PNode NextAfterSubtree(const TTreeAO& tree, PNode node) {
 TItemKind RemoveDuplicates(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
   TTreeAO& pantry = *state.NewPantry;
   PNode firstCategory = pantry.GetZapasyFirst();
+  if (!firstCategory || !firstCategory->FirstChild) return 0;
+  // Every node of the new pantry by name, and the found pantry's by value;
+  // the latter when first needed.
+  Positions at(pantry);
+  HashIndex byName;
+  uint32_t start = 0;
+  for (uint32_t p = 0; p < at.size(); ++p) {
+    const ItemData& item = *at.Node(p)->Item;
+    byName.AddBulk(NameHash(item.Name, 0), p);
+    if (at.Node(p) == firstCategory->FirstChild) start = p;
+  }
+  byName.Seal();
+  std::unique_ptr<Positions> oldAt;
+  HashIndex oldByValue;
+
   TItemKind result = 0;
-  PNode p = firstCategory ? firstCategory->FirstChild : nullptr;
-  while (p) {
-    const ItemData& item = *p->Item;
+  for (uint32_t p = start; p < at.size();) {
+    const ItemData& item = *at.Node(p)->Item;
     if (item.Kind != ikStock && item.Kind != ikLabel) {
-      p = pantry.GetNext(p);
+      ++p;
       continue;
     }
-    PNode f = pantry.FindByName(item.Name);
-    if (!f || f == p || f->Item->Name != item.Name) {
-      p = pantry.GetNext(p);
+    const uint32_t f = FirstLive(byName, at, NameHash(item.Name, 0), [&](const ItemData& i) {
+      return cp1250::NamesEqual(i.Name, item.Name);
+    });
+    if (f == p || at.Node(f)->Item->Name != item.Name) {
+      ++p;
       continue;
     }
     copies.Follow(
-        state, [&](TreeItemIndex& index) { return index.FindEqual(item); }, *f->Item);
-    if (state.OldPantry)
-      if (PNode x = FindEqual(*state.OldPantry, item)) state.OldPantry->DeleteNode(x);
+        state, [&](TreeItemIndex& index) { return index.FindEqual(item); }, *at.Node(f)->Item);
+    if (state.OldPantry) {
+      if (!oldAt) {
+        oldAt = std::make_unique<Positions>(*state.OldPantry);
+        for (uint32_t q = 0; q < oldAt->size(); ++q)
+          oldByValue.AddBulk(ValueHash(*oldAt->Node(q)->Item), q);
+        oldByValue.Seal();
+      }
+      const uint32_t x = FirstLive(oldByValue, *oldAt, ValueHash(item),
+                                   [&](const ItemData& i) { return ItemsMatch(i, item); });
+      if (x != UINT32_MAX) oldAt->Delete(*state.OldPantry, x);
+    }
     result |= item.Kind;
     if (log) log->duplicatesRemoved.push_back(item.Name);
     // Whatever lies below p goes with it, so the walk resumes after p's subtree.
-    PNode next = NextAfterSubtree(pantry, p);
-    pantry.DeleteNode(p);
+    const uint32_t next = at.End(p);
+    at.Delete(pantry, p);
     p = next;
   }
   return result;
@@ -82,13 +154,14 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
         // A match that is not exact is taken only on equal values.
-        const BestMatch found = matcher.Find(s->Item->Name, *s->Item);
+        const BestMatch found = matcher.FindTaken(s->Item->Name, *s->Item);
         if (!found.node) continue;
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
         if (!accepted) continue;
+        const uint64_t key = NameHash(m.Name, m.Kind);
         copies.Follow(
-            state, [&](TreeItemIndex& index) { return index.FindByNameKind(m.Name, m.Kind); },
+            state, [&](TreeItemIndex& index) { return index.FindByNameKey(m.Name, m.Kind, key); },
             *s->Item);
         if (log) log->superseded.push_back({m.Name, s->Item->Name});
         matcher.Forget(found.node);
@@ -151,6 +224,35 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
     nodes.push_back(n);
   };
 
+  // The categories of the new section by name, in their order; made when
+  // first needed and grown with the categories made here.
+  std::vector<PNode> categories;
+  HashIndex categoryByName;
+  bool categoriesBuilt = false;
+  auto category = [&](const std::string& name) -> PNode {
+    if (!categoriesBuilt) {
+      categoriesBuilt = true;
+      for (PNode t = newSection->FirstChild; t; t = t->Next) {
+        categoryByName.AddBulk(NameHash(t->Item->Name, 0),
+                               static_cast<uint32_t>(categories.size()));
+        categories.push_back(t);
+      }
+      categoryByName.Seal();
+    }
+    PNode found = nullptr;
+    categoryByName.Visit(NameHash(name, 0), [&](uint32_t k) {
+      if (!cp1250::NamesEqual(categories[k]->Item->Name, name)) return false;
+      found = categories[k];
+      return true;
+    });
+    if (found) return found;
+    PNode t = pantry.AddChildOwned(newSection, NewItem(name, ikGroup));
+    categoryByName.Add(NameHash(name, 0), static_cast<uint32_t>(categories.size()));
+    categories.push_back(t);
+    add(t);
+    return t;
+  };
+
   TItemKind result = 0;
   for (PNode p = firstOldCategory; p; p = p->Next) {
     PNode t = nullptr;  // p's category in the new section, sought when first needed
@@ -160,15 +262,7 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
         q = next;
         continue;
       }
-      if (!t) {
-        t = newSection->FirstChild;
-        while (t && !cp1250::NamesEqual(t->Item->Name, p->Item->Name))
-          t = t->Next;
-        if (!t) {
-          t = pantry.AddChildOwned(newSection, NewItem(p->Item->Name, ikGroup));
-          add(t);
-        }
-      }
+      if (!t) t = category(p->Item->Name);
       PNode copy = pantry.AddChild(t, *q->Item);
       copy->Mark = 1;
       add(copy);

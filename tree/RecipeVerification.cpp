@@ -37,7 +37,7 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated) {
 
     if (!matcher) matcher = std::make_unique<BestMatchIndex>(*state.NewPantry);
     // A match that is not exact is taken only on equal values.
-    const BestMatch m = matcher->Find(item.Name, item);
+    const BestMatch m = matcher->FindTaken(item.Name, item);
     if (m.node && (m.exact || ValuesEqual(item, *m.node->Item))) {
       TakeItemData(item, *m.node->Item);
       state.PrzepisyDirty = true;

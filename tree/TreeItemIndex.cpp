@@ -8,78 +8,174 @@
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
 
+// Why the exactness flags of the composites can be kept without counting:
+// after the first full recomputation, a composite the recomputation reaches
+// keeps a flag only while every child has it at every recomputation (an
+// Amount of 0 sets all three again each time). So a composite loses a flag
+// for good the first time a child is inexact, and nothing else ever changes
+// it; a part that turns inexact only has to tell the composites above it, once
+// per flag.
+
 namespace {
 
-void Flags(const ItemData& item, bool (&out)[3]) {
-  out[0] = item.FibreExact;
-  out[1] = item.CholesterolExact;
-  out[2] = item.TyrosineExact;
+bool& FlagOf(ItemData& item, int k) {
+  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
 
 }  // namespace
 
-TreeItemIndex::TreeItemIndex(TTreeAO& tree) : tree_(tree) {
+TreeItemIndex::TreeItemIndex(TTreeAO& tree, bool deferParts) : tree_(tree), defer_(deferParts) {
   if (!tree.Root) return;
-  for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
+  for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
     order_.push_back(n);
+    isPart_.push_back(!IsComposite(*n->Item));
+  }
 }
 
 TreeItemIndex::~TreeItemIndex() {
   Flush();
 }
 
+uint32_t TreeItemIndex::ClassOf(uint32_t p) const {
+  while (link_[p] != p) {
+    link_[p] = link_[link_[p]];
+    p = link_[p];
+  }
+  return p;
+}
+
+const ItemData& TreeItemIndex::DataOf(uint32_t p) const {
+  if (!classesBuilt_ || !isPart_[p]) return *order_[p]->Item;
+  const uint32_t c = ClassOf(p);
+  return *order_[changed_[c] ? classes_[c].rep : c]->Item;
+}
+
+void TreeItemIndex::Materialize(uint32_t p) const {
+  if (!defer_ || !classesBuilt_ || !isPart_[p]) return;
+  const uint32_t id = ClassOf(p);
+  if (!changed_[id]) return;
+  const Class& c = classes_[id];
+  if (c.dirty && p != c.rep) TakeItemData(*order_[p]->Item, *order_[c.rep]->Item);
+}
+
+// The keys of a node as the lookups are made: those of its class once that
+// has changed, else those of its own item, hashed once for all lookups.
+uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
+  if (classesBuilt_ && isPart_[p]) {
+    const uint32_t c = ClassOf(p);
+    if (changed_[c]) return classes_[c].nameKey;
+  }
+  if (!(keysKnown_[p] & 1)) {
+    const ItemData& item = *order_[p]->Item;
+    nameKeys_[p] = NameHash(item.Name, item.Kind);
+    keysKnown_[p] |= 1;
+  }
+  return nameKeys_[p];
+}
+
+uint64_t TreeItemIndex::ValueKeyOf(uint32_t p) const {
+  if (classesBuilt_ && isPart_[p]) {
+    const uint32_t c = ClassOf(p);
+    if (changed_[c]) return classes_[c].valueKey;
+  }
+  if (!(keysKnown_[p] & 2)) {
+    valueKeys_[p] = ValueHash(*order_[p]->Item);
+    keysKnown_[p] |= 2;
+  }
+  return valueKeys_[p];
+}
+
+void TreeItemIndex::EnsureKeys() const {
+  if (keysKnown_.size() == order_.size()) return;
+  keysKnown_.assign(order_.size(), 0);
+  nameKeys_.resize(order_.size());
+  valueKeys_.resize(order_.size());
+}
+
 void TreeItemIndex::EnsureValues() {
   if (valuesBuilt_) return;
   valuesBuilt_ = true;
+  EnsureKeys();
+  byValues_.Reserve(order_.size());
   for (uint32_t p = 0; p < order_.size(); ++p)
-    if (!IsComposite(*order_[p]->Item)) byValues_.AddBulk(ValueHash(*order_[p]->Item), p);
+    if (isPart_[p]) byValues_.AddBulk(ValueKeyOf(p), p);
   byValues_.Seal();
 }
 
 void TreeItemIndex::EnsureNames() const {
   if (namesBuilt_) return;
   namesBuilt_ = true;
+  EnsureKeys();
+  byName_.Reserve(order_.size());
   for (uint32_t p = 0; p < order_.size(); ++p)
-    byName_.AddBulk(NameHash(order_[p]->Item->Name, order_[p]->Item->Kind), p);
+    byName_.AddBulk(NameKeyOf(p), p);
   byName_.Seal();
 }
 
-void TreeItemIndex::BuildParents() {
-  const auto root = static_cast<uint32_t>(order_.size());
-  parent_.resize(order_.size());
+void TreeItemIndex::EnsureCopies() {
+  if (copiesBuilt_) return;
+  copiesBuilt_ = true;
+  EnsureKeys();
+  // Made before any class changes: a position stands for its own class.
+  byCopy_.Reserve(order_.size());
+  for (uint32_t p = 0; p < order_.size(); ++p)
+    if (isPart_[p]) byCopy_.AddBulk(CopyHash(ValueKeyOf(p), NameKeyOf(p)), p);
+  byCopy_.Seal();
+}
+
+void TreeItemIndex::EnsureClasses() {
+  if (classesBuilt_) return;
+  classesBuilt_ = true;
+  const auto n = static_cast<uint32_t>(order_.size());
+  link_.resize(n);
+  classes_.assign(n, Class{});
+  changed_.assign(n, 0);
+  nextMember_.assign(n, kNone);
+  for (auto& next : pendingNext_)
+    next.assign(n, kNone);
+  for (uint32_t p = 0; p < n; ++p) {
+    link_[p] = p;
+    Class& c = classes_[p];
+    c.head = c.tail = c.minPos = c.rep = p;
+    c.pendingHead.fill(p);
+    c.pendingTail.fill(p);
+  }
+  seenRun_.assign(n, 0);
+  run_ = 0;
+
   // The nodes on the way from the root to the last one visited; in tree order
   // a node's parent is always among them.
-  std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, root}};
-  for (uint32_t p = 0; p < order_.size(); ++p) {
+  parent_.resize(n);
+  reached_.assign(n, 0);
+  std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, n}};
+  for (uint32_t p = 0; p < n; ++p) {
     while (path.size() > 1 && path.back().first != order_[p]->Parent)
       path.pop_back();
-    parent_[p] = path.back().second;
+    const uint32_t parent = path.back().second;
+    parent_[p] = parent;
+    reached_[p] = !isPart_[p] && (parent == n || reached_[parent]);
     path.emplace_back(order_[p], p);
   }
-  seenRun_.assign(order_.size(), 0);
-  run_ = 0;
 }
 
-void TreeItemIndex::CountInexactParts() {
-  if (parent_.size() != order_.size()) BuildParents();
-  inexact_.assign(order_.size() + 1, {0, 0, 0});
-  for (uint32_t p = 0; p < order_.size(); ++p) {
-    const ItemData& item = *order_[p]->Item;
-    auto& c = inexact_[parent_[p]];
-    c[0] += !item.FibreExact;
-    c[1] += !item.CholesterolExact;
-    c[2] += !item.TyrosineExact;
-  }
-}
-
-void TreeItemIndex::AdjustParentCount(uint32_t p, const bool (&before)[3]) {
-  bool after[3];
-  Flags(*order_[p]->Item, after);
-  auto& c = inexact_[parent_[p]];
-  for (int k = 0; k < 3; ++k) {
-    if (before[k] && !after[k]) ++c[k];
-    if (!before[k] && after[k]) --c[k];
-  }
+template <typename KeyOf, typename Matches>
+uint32_t TreeItemIndex::FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf,
+                                Matches matches) const {
+  // A position counts while its class has the key: a class indexed when it
+  // was made keeps its first key until it changes, one that changed has the
+  // key it was added under last.
+  auto live = [&](uint32_t p) {
+    if (!classesBuilt_ || !isPart_[p]) return true;
+    const uint32_t c = ClassOf(p);
+    return !changed_[c] || keyOf(classes_[c]) == key;
+  };
+  uint32_t best = kNone;
+  index.VisitLive(key, live, [&](uint32_t p) {
+    if (!matches(DataOf(p))) return false;
+    best = p;
+    return true;
+  });
+  return best;
 }
 
 PNode TreeItemIndex::FindEqual(const ItemData& item) {
@@ -88,130 +184,175 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
     return ::FindEqual(tree_, item);
   }
   EnsureValues();
-  PNode found = nullptr;
-  byValues_.Visit(ValueHash(item), [&](uint32_t p) {
-    if (!ItemsMatch(*order_[p]->Item, item)) return false;
-    found = order_[p];
-    return true;
-  });
-  return found;
+  const uint32_t p = FirstOf(
+      byValues_, ValueHash(item), [](const Class& c) { return c.valueKey; },
+      [&](const ItemData& d) { return ItemsMatch(d, item); });
+  if (p == kNone) return nullptr;
+  Materialize(p);
+  return order_[p];
 }
 
 PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const {
+  return FindByNameKey(name, kind, NameHash(name, kind));
+}
+
+PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const {
   EnsureNames();
-  PNode found = nullptr;
-  byName_.Visit(NameHash(name, kind), [&](uint32_t p) {
-    const ItemData& item = *order_[p]->Item;
-    if (item.Kind != kind || !cp1250::NamesEqual(item.Name, name)) return false;
-    found = order_[p];
-    return true;
-  });
-  return found;
+  const uint32_t p = FirstOf(
+      byName_, key, [](const Class& c) { return c.nameKey; },
+      [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
+  if (p == kNone) return nullptr;
+  Materialize(p);
+  return order_[p];
+}
+
+void TreeItemIndex::Reset() {
+  for (uint32_t p = 0; p < order_.size(); ++p)  // a replacement may have changed kinds
+    isPart_[p] = !IsComposite(*order_[p]->Item);
+  byValues_.Clear();
+  byName_.Clear();
+  byCopy_.Clear();
+  valuesBuilt_ = namesBuilt_ = copiesBuilt_ = classesBuilt_ = false;
+  dirtyClasses_.clear();
+  keysKnown_.clear();
 }
 
 bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem) {
   Flush();
   if (!::ReplaceItem(tree_, oldItem, newItem)) return false;
   recomputedOnce_ = true;
-  byValues_.Clear();
-  byName_.Clear();
-  valuesBuilt_ = namesBuilt_ = false;
-  CountInexactParts();
+  Reset();
   return true;
+}
+
+void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
+  Class& a = classes_[into];
+  const Class& b = classes_[from];
+  link_[from] = into;
+  a.size += b.size;
+  nextMember_[a.tail] = b.head;
+  a.tail = b.tail;
+  for (int k = 0; k < 3; ++k) {
+    if (b.pendingHead[k] == kNone) continue;
+    if (a.pendingHead[k] == kNone)
+      a.pendingHead[k] = b.pendingHead[k];
+    else
+      pendingNext_[k][a.pendingTail[k]] = b.pendingHead[k];
+    a.pendingTail[k] = b.pendingTail[k];
+  }
+  a.minPos = std::min(a.minPos, b.minPos);
+  if (b.dirty && !a.dirty) {
+    a.dirty = true;
+    dirtyClasses_.push_back(into);
+  }
+}
+
+void TreeItemIndex::PropagateInexact(uint32_t p, int k) {
+  const auto root = static_cast<uint32_t>(order_.size());
+  for (uint32_t pos = parent_[p];; pos = parent_[pos]) {
+    if (pos != root && !reached_[pos]) return;
+    ItemData& item = *(pos == root ? tree_.Root : order_[pos])->Item;
+    if (item.Amount == 0) return;  // it has all three flags after every recomputation
+    bool& flag = FlagOf(item, k);
+    if (!flag) return;  // and so has every composite above that counts
+    flag = false;
+    if (pos == root) return;
+  }
 }
 
 bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem) {
   // Replacing a composite, or by one, changes the shape of what is indexed.
   if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
-  EnsureValues();
+  EnsureCopies();
+  EnsureClasses();
   // Nothing changes while the copies are sought, so oldItem is read as it is;
   // most searches find none, and then nothing is copied.
-  std::vector<uint32_t>& changed = changed_;
-  changed.clear();
-  byValues_.Visit(ValueHash(oldItem), [&](uint32_t p) {
-    if (IsCopyOf(*order_[p]->Item, oldItem) && (changed.empty() || changed.back() != p))
-      changed.push_back(p);
-    return false;
-  });
-  if (changed.empty()) return false;
-  const ItemData after = newItem;  // may be an item of this tree, about to change
-
-  for (uint32_t p : changed) {
-    PNode node = order_[p];
-    bool flags[3];
-    Flags(*node->Item, flags);
-    const uint64_t oldNameKey = NameHash(node->Item->Name, node->Item->Kind);
-    TakeItemData(*node->Item, after);
-    byValues_.Add(ValueHash(*node->Item), p);
-    const uint64_t nameKey = NameHash(node->Item->Name, node->Item->Kind);
-    if (namesBuilt_ && nameKey != oldNameKey) byName_.Add(nameKey, p);
-    if (recomputedOnce_) AdjustParentCount(p, flags);
-  }
-
-  if (!recomputedOnce_) {
-    RecomputeTotals(tree_.Root);
-    recomputedOnce_ = true;
-    CountInexactParts();
-  } else {
-    PropagateFlags(changed);
-    valuesPending_ = true;
-  }
-  return true;
-}
-
-void TreeItemIndex::PropagateFlags(const std::vector<uint32_t>& changed) {
-  const PNode root = tree_.Root;
-  // A full recomputation reaches a composite only through composite parents
-  // from the root; every other composite would compute what it holds.
+  const uint64_t oldNameKey = NameHash(oldItem.Name, oldItem.Kind);
+  const uint64_t oldValueKey = ValueHash(oldItem);
+  const uint64_t key = CopyHash(oldValueKey, oldNameKey);
   if (++run_ == 0) {  // the run numbers wrapped: forget every mark
     std::fill(seenRun_.begin(), seenRun_.end(), 0);
     run_ = 1;
   }
-  std::vector<uint32_t>& todo = todo_;
-  std::vector<uint32_t>& chain = chain_;
-  todo.clear();
-  bool rootReached = false;
-  for (uint32_t p : changed) {
-    chain.clear();
-    bool reached = true;
-    for (uint32_t pos = parent_[p]; pos != order_.size(); pos = parent_[pos]) {
-      if (seenRun_[pos] == run_) break;
-      if (!IsComposite(*order_[pos]->Item)) {
-        reached = false;
-        break;
-      }
-      chain.push_back(pos);
-    }
-    if (!reached) continue;
-    rootReached = true;
-    for (uint32_t pos : chain) {
-      seenRun_[pos] = run_;
-      todo.push_back(pos);
+  found_.clear();
+  auto take = [&](uint32_t c) {
+    if (seenRun_[c] == run_ || !IsCopyOf(DataOf(c), oldItem)) return;
+    seenRun_[c] = run_;
+    found_.push_back(c);
+  };
+  // A class is indexed under its id while it lives and keeps the key.
+  byCopy_.VisitLive(
+      key,
+      [&](uint32_t c) {
+        return link_[c] == c &&
+               (!changed_[c] || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
+      },
+      [&](uint32_t c) {
+        take(c);
+        return false;
+      });
+  if (found_.empty()) return false;
+
+  ItemData& after = after_;  // newItem may be an item of this tree, about to change
+  after = newItem;
+  // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
+  uint32_t into = found_[0];
+  for (uint32_t c : found_)
+    if (classes_[c].size > classes_[into].size) into = c;
+  for (uint32_t c : found_)
+    if (c != into) Merge(into, c);
+  Class& cls = classes_[into];
+
+  if (!defer_ || !recomputedOnce_) {
+    for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
+      TakeItemData(*order_[m]->Item, after);
+    cls.dirty = false;  // a stale entry in dirtyClasses_ is passed over
+  } else {
+    TakeItemData(*order_[cls.rep]->Item, after);
+    if (!cls.dirty) {
+      cls.dirty = true;
+      dirtyClasses_.push_back(into);
     }
   }
-  if (!rootReached) return;
-  // Descendants come later in tree order, so a falling order settles the
-  // parts before the composites that hold them; the root comes last.
-  std::sort(todo.begin(), todo.end(), std::greater<>());
-  todo.push_back(static_cast<uint32_t>(order_.size()));
-  for (uint32_t p : todo) {
-    PNode node = p == order_.size() ? root : order_[p];
-    ItemData& item = *node->Item;
-    bool flags[3];
-    Flags(item, flags);
-    const auto& c = inexact_[p];
-    if (item.Amount == 0) {
-      item.FibreExact = item.CholesterolExact = item.TyrosineExact = true;
-    } else {
-      item.FibreExact = c[0] == 0 && item.FibreExact;
-      item.CholesterolExact = c[1] == 0 && item.CholesterolExact;
-      item.TyrosineExact = c[2] == 0 && item.TyrosineExact;
-    }
-    if (node != root) AdjustParentCount(p, flags);
+
+  changed_[into] = 1;
+  cls.nameKey = NameHash(after.Name, after.Kind);
+  cls.valueKey = ValueHash(after);
+  // Under a new key the class is found by its id, and by its first position.
+  // Under the same key it is found as before: the first position of every
+  // class merged into it was there already, and counts while the key holds.
+  const uint64_t copyKey = CopyHash(cls.valueKey, cls.nameKey);
+  if (copyKey != key) byCopy_.Add(copyKey, into);
+  if (namesBuilt_ && cls.nameKey != oldNameKey) byName_.Add(cls.nameKey, cls.minPos);
+  if (valuesBuilt_ && cls.valueKey != oldValueKey) byValues_.Add(cls.valueKey, cls.minPos);
+
+  if (!recomputedOnce_) {
+    RecomputeTotals(tree_.Root);
+    recomputedOnce_ = true;
+    return true;
   }
+  for (int k = 0; k < 3; ++k) {
+    if (FlagOf(after, k)) continue;
+    for (uint32_t m = cls.pendingHead[k]; m != kNone; m = pendingNext_[k][m])
+      PropagateInexact(m, k);
+    cls.pendingHead[k] = cls.pendingTail[k] = kNone;
+  }
+  valuesPending_ = true;
+  return true;
 }
 
 void TreeItemIndex::Flush() {
+  if (classesBuilt_) {
+    for (uint32_t c : dirtyClasses_) {
+      Class& cls = classes_[c];
+      if (link_[c] != c || !cls.dirty) continue;  // merged since, or written already
+      const ItemData& data = *order_[cls.rep]->Item;
+      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
+        if (m != cls.rep) TakeItemData(*order_[m]->Item, data);
+      cls.dirty = false;
+    }
+    dirtyClasses_.clear();
+  }
   if (!valuesPending_) return;
   RecomputeValues(tree_.Root);
   valuesPending_ = false;

@@ -10,6 +10,15 @@
 // brought up to date by Flush (also run by the destructor and by any search
 // that could see them), so a run of replacements costs what the changed
 // lines cost, not the size of the tree each time.
+//
+// Parts that a replacement changes together hold the same data from then on
+// (their Amounts aside) and stay together as one class, so that a later
+// replacement finds them in one step however many they are. With deferParts
+// the items of the parts are written only when they can be seen: by Flush, and
+// for the node a search gives, just before it is given. A run of replacements
+// that hands the same lines from item to item then costs a step per
+// replacement instead of a write per line; without it every changed part is
+// written at once.
 #pragma once
 
 #include <array>
@@ -23,7 +32,7 @@
 
 class TreeItemIndex {
  public:
-  explicit TreeItemIndex(TTreeAO& tree);
+  explicit TreeItemIndex(TTreeAO& tree, bool deferParts = false);
   ~TreeItemIndex();
   TreeItemIndex(const TreeItemIndex&) = delete;
   TreeItemIndex& operator=(const TreeItemIndex&) = delete;
@@ -32,42 +41,97 @@ class TreeItemIndex {
   PNode FindEqual(const ItemData& item);
   // kind must not be 0.
   PNode FindByNameKind(std::string_view name, TItemKind kind) const;
+  // The same, for a caller that looks one name up in several trees: key is
+  // NameHash(name, kind), hashed once for all of them.
+  PNode FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const;
   bool ReplaceItem(const ItemData& oldItem, const ItemData& newItem);
-  // Brings the values of the composites up to date.
+  // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
  private:
-  // The two lookups are built when first needed.
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  // A class of parts: its id is the position of one of them. The data of all
+  // its parts is that of rep's item; with deferParts the others may lag.
+  struct Class {
+    uint32_t size = 1;
+    uint32_t head = kNone;  // members, chained through nextMember_
+    uint32_t tail = kNone;
+    uint32_t minPos = 0;  // the first member in tree order
+    uint32_t rep = 0;
+    // The members whose composites above have not yet been told that the
+    // member is inexact, per exactness flag; chained through pendingNext_.
+    std::array<uint32_t, 3> pendingHead{kNone, kNone, kNone};
+    std::array<uint32_t, 3> pendingTail{kNone, kNone, kNone};
+    uint64_t nameKey = 0;   // valid once changed
+    uint64_t valueKey = 0;  // valid once changed
+    bool dirty = false;     // some member's item lags (deferParts)
+  };
+
+  // The lookups and the classes are built when first needed.
   void EnsureValues();
   void EnsureNames() const;
-  void CountInexactParts();
-  // Node p's item changed from the exactness flags before.
-  void AdjustParentCount(uint32_t p, const bool (&before)[3]);
-  // The exactness flags of the composites above the changed positions.
-  void PropagateFlags(const std::vector<uint32_t>& changed);
-  void BuildParents();
+  void EnsureCopies();
+  void EnsureClasses();
   bool SlowReplace(const ItemData& oldItem, const ItemData& newItem);
+  void Reset();
+
+  uint32_t ClassOf(uint32_t p) const;
+  uint64_t NameKeyOf(uint32_t p) const;
+  uint64_t ValueKeyOf(uint32_t p) const;
+  void EnsureKeys() const;
+  const ItemData& DataOf(uint32_t p) const;
+  // Writes the data of p's class into p's item.
+  void Materialize(uint32_t p) const;
+  // The first position in tree order that index gives for key, among those
+  // whose current data passes `matches`.
+  template <typename KeyOf, typename Matches>
+  uint32_t FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf, Matches matches) const;
+  // Tells the composites above member p that its flag k is now false.
+  void PropagateInexact(uint32_t p, int k);
+  void Merge(uint32_t into, uint32_t from);
 
   TTreeAO& tree_;
+  const bool defer_;
   std::vector<PNode> order_;  // tree order, root excluded
-  // Per position: the position of the node's parent, order_.size() for the
-  // root. Made with the counts below.
-  std::vector<uint32_t> parent_;
+  std::vector<uint8_t> isPart_;
+
   // Only parts (nodes that are not folders or groups) are found by value:
-  // their values change only here.
+  // their values change only here. Positions in byValues_ and byName_, class
+  // ids in byCopy_; a class that takes a new key is added under it (by its
+  // first position in the first two), and an entry whose class has another
+  // key by now is stepped over for good.
   HashIndex byValues_;
-  mutable HashIndex byName_;
+  mutable HashIndex byName_;  // every node
+  HashIndex byCopy_;          // parts, by CopyHash
   bool valuesBuilt_ = false;
   mutable bool namesBuilt_ = false;
-  // For every node (the root last): how many of its children have fibre,
-  // cholesterol or tyrosine marked inexact.
-  std::vector<std::array<uint32_t, 3>> inexact_;
-  // PropagateFlags marks the composites it has reached with the number of
-  // its run, so nothing is cleared or allocated per replacement.
+  bool copiesBuilt_ = false;
+  // Per position: the keys of its item as loaded, hashed when first needed
+  // (bit 1 name, bit 2 values).
+  mutable std::vector<uint8_t> keysKnown_;
+  mutable std::vector<uint64_t> nameKeys_, valueKeys_;
+
+  // The classes, made by the first replacement.
+  bool classesBuilt_ = false;
+  mutable std::vector<uint32_t> link_;  // union-find: a position's way to its class
+  std::vector<Class> classes_;          // by class id
+  // By class id: replaced since the index was made. Kept apart, small, for
+  // the many classes never replaced: their data is their own item's.
+  std::vector<uint8_t> changed_;
+  std::vector<uint32_t> nextMember_;
+  std::array<std::vector<uint32_t>, 3> pendingNext_;
+  std::vector<uint32_t> dirtyClasses_;
+  // Per position: the position of the node's parent, order_.size() for the
+  // root; and whether a full recomputation reaches the node (a composite
+  // below composites only).
+  std::vector<uint32_t> parent_;
+  std::vector<uint8_t> reached_;
+  // Scratch of ReplaceItem: the classes found, marked with the run number.
+  std::vector<uint32_t> found_;
   std::vector<uint32_t> seenRun_;
   uint32_t run_ = 0;
-  // Scratch lists of ReplaceItem and PropagateFlags, kept for their capacity.
-  std::vector<uint32_t> changed_, todo_, chain_;
+  ItemData after_;  // the new data of a replacement, kept for its strings' room
   bool recomputedOnce_ = false;
   bool valuesPending_ = false;
 };

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/PathText.h"
+
 namespace ui {
 
 namespace {
@@ -81,12 +83,12 @@ std::vector<DriveEntry> SystemFolderSource::Drives() {
 platform::Result<std::vector<std::string>> SystemFolderSource::SubFolders(
     const std::string& folder) {
   std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
+  std::filesystem::directory_iterator it(platform::PathFromUtf8(folder), ec), end;
   if (ec) return platform::Status::Error(folder + ": " + ec.message());
   std::vector<std::string> names;
   for (; it != end; it.increment(ec)) {
     if (ec) return platform::Status::Error(folder + ": " + ec.message());
-    std::string name = it->path().filename().string();
+    std::string name = platform::Utf8FromPath(it->path().filename());
     std::error_code kind;
     // Hidden folders stay hidden, as in the file manager.
     if (!name.empty() && name[0] != '.' && it->is_directory(kind)) names.push_back(name);

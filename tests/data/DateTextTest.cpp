@@ -88,7 +88,11 @@ TEST(DateText, NowIsTodayInLocalTime) {
   const double now = NowAsDateTime();
   const std::time_t t = std::time(nullptr);
   std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   const auto date = DateOf(now);
   ASSERT_TRUE(date.has_value());
   // Unless the test runs across midnight, both agree on the day.

@@ -1,7 +1,6 @@
 // The loaders: which file goes into which tree, what each file's status is,
 // and what a missing, refused or damaged file does to the result.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -252,7 +251,12 @@ TEST(LoadersTest, FileThatCannotBeOpenedOrReadIsDamaged) {
 TEST(LoadersTest, WhatIsThereButIsNoFileIsDamagedNotMissing) {
   testenv::TempDir dir;
   std::filesystem::create_directory(dir / "Skladniki.dat");
+#if defined(_WIN32)
+  // Links need privileges on Windows; a folder stands for what is no file.
+  std::filesystem::create_directory(dir / "Kuchnia.dat");
+#else
   std::filesystem::create_symlink("Kuchnia.dat", dir / "Kuchnia.dat");
+#endif
   ResourceState state(platform::DefaultEnv());
   LoadPantrySection(state, dir.path(), "Skladniki", nullptr, *MakePantryTree(), ikIngredient,
                     ".dat");
@@ -271,7 +275,9 @@ TEST(LoadersTest, ReadOnlyFoundDataLoads) {
   }
   testenv::WriteFileDirect(dir / "Przepisy.dat", kPrzepisy);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    ::chmod(entry.path().c_str(), 0444);
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
   testenv::AsUnprivilegedUser user;
   ResourceState state(platform::DefaultEnv());
   ASSERT_TRUE(LoadPantry(state, dir.path(), nullptr, true));

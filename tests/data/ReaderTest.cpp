@@ -1,7 +1,6 @@
 // Reading data files into a tree: placement of entries, headers, names,
 // progress, and reading through the Env.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -309,7 +308,9 @@ TEST(ReaderTest, FailedOpenOrReadIsDamagedAndAddsNothing) {
 TEST(ReaderTest, ReadOnlyFileLoads) {
   testenv::TempDir dir;
   testenv::WriteFileDirect(dir / "Kuchnia.dat", FileBytes().Group("A").Leaf("a").Up().str());
-  ::chmod((dir / "Kuchnia.dat").c_str(), 0444);
+  std::filesystem::permissions(dir / "Kuchnia.dat", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
   testenv::AsUnprivilegedUser user;
   ResourceState state(platform::DefaultEnv());
   auto tree = MakeTree();

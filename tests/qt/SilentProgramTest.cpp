@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/PayloadFiles.h"
 #include "support/FamilyInstallation.h"
+#include "support/ScratchInMemory.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,7 +44,9 @@ class SilentProgramTest : public ::testing::Test {
  protected:
   // Runs zuvo-setup in the temporary folder with a home under it. platform:
   // the Qt platform; empty: none at all.
-  Outcome Setup(const std::string& arguments, const std::string& platform = "") {
+  // environment: more NAME=value words for the program's environment.
+  Outcome Setup(const std::string& arguments, const std::string& platform = "",
+                const std::string& environment = "") {
     const fs::path home = temp / "home";
     fs::create_directories(home);
     const fs::path err = temp / "stderr.txt";
@@ -52,6 +56,7 @@ class SilentProgramTest : public ::testing::Test {
         " XDG_CONFIG_HOME=" + Quote(home / ".config") +
         " XDG_DATA_HOME=" + Quote(home / ".local/share");
     if (!platform.empty()) command += " QT_QPA_PLATFORM=" + platform;
+    if (!environment.empty()) command += " " + environment;
     command += " timeout 120 " + Quote(ZUVO_SETUP_PROGRAM) + " " + arguments + " 2>" + Quote(err);
     Outcome run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -313,6 +318,71 @@ TEST_F(SilentProgramTest, ACommandLineFolderThatCannotBeMadeFailsTheStart) {
     }
   }
   fs::permissions(temp / "tylko-odczyt", fs::perms::owner_all);
+#endif
+}
+
+// The program stopped dead (as at a power cut) after each file operation of
+// its placement, through its test hook: the placement's journal stays, and
+// the next start settles it before it installs again, which then ends as
+// an installation that was never stopped.
+// Its folders in memory: each run syncs its files.
+class StoppedProgramTest : private testenv::ScratchInMemory, public SilentProgramTest {
+ protected:
+  StoppedProgramTest() { Restore(); }
+};
+
+TEST_F(StoppedProgramTest, AStopAtEveryPlacementStepIsSettledByTheNextStart) {
+#ifndef ZUVO_SETUP_PROGRAM
+  GTEST_SKIP() << "zuvo-setup is not built";
+#else
+  // An earlier installation, whose diary the family has filled.
+  const fs::path first = temp / "Pierwsza";
+  ASSERT_EQ(Setup("--silent Pierwsza").code, 0);
+  testenv::WriteFileDirect(first / "Dziennik1.dat", std::string("\x00\x03 family diary", 15));
+  const auto earlier = Files(first);
+  auto lay = [&](const std::string& name) {
+    const fs::path dest = temp / name;
+    fs::remove_all(dest);
+    fs::create_directories(dest);
+    for (const auto& [file, bytes] : earlier)
+      testenv::WriteFileDirect(dest / file, bytes);
+    fs::permissions(dest / "Zuvo", fs::perms::owner_exec, fs::perm_options::add);
+    return dest;
+  };
+  // The stopped run finished by the next start, then that start's own
+  // installation: as two runs that were never stopped.
+  lay("Wzor");
+  ASSERT_EQ(Setup("--silent Wzor").code, 0);
+  ASSERT_EQ(Setup("--silent Wzor").code, 0);
+  const auto reference = Files(temp / "Wzor");
+  auto differences = [&](const fs::path& dest) {
+    std::string names;
+    const auto now = Files(dest);
+    for (const auto& [name, bytes] : reference)
+      if (!now.count(name) || now.at(name) != bytes) names += " " + name;
+    for (const auto& [name, bytes] : now)
+      if (!reference.count(name)) names += " +" + name;
+    return names;
+  };
+
+  int stops = 0;
+  for (int k = 1; k < 100; ++k) {
+    SCOPED_TRACE("stopped after placement step " + std::to_string(k));
+    const fs::path dest = lay("Zuvo");
+    const Outcome stopped =
+        Setup("--silent Zuvo", "",
+              std::string(kStopAfterPlacementStepVariable) + "=" + std::to_string(k));
+    if (stopped.code == 0) break;  // past the last step
+    ASSERT_EQ(stopped.code, kStoppedDeadExit) << stopped.out;
+    ++stops;
+    EXPECT_TRUE(fs::exists(dest / kPlacementJournal));
+    const Outcome next = Setup("--silent Zuvo");
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_FALSE(fs::exists(dest / kPlacementJournal));
+    EXPECT_EQ(differences(dest), "");
+  }
+  EXPECT_GT(stops, 10);
+  std::printf("[ sweep    ] zuvo-setup stopped at %d placement steps\n", stops);
 #endif
 }
 

@@ -8,8 +8,9 @@ using platform::Path;
 using platform::Status;
 
 static const char* OpName(Op op) {
-  static const char* const names[kOpCount] = {"create", "open", "read",   "write", "close",
-                                              "rename", "copy", "delete", "mkdir", "chmod"};
+  static const char* const names[kOpCount] = {"create", "open",   "read", "write",
+                                              "close",  "rename", "copy", "delete",
+                                              "mkdir",  "chmod",  "sync"};
   return names[static_cast<int>(op)];
 }
 
@@ -52,15 +53,22 @@ void FaultEnv::Reset() {
   cutAt_ = 0;
   cutKeep_ = 0;
   spaceLeft_ = -1;
+  fullAtWrite_ = 0;
+  allCalls_ = 0;
+  stopAt_ = 0;
 }
 
 bool FaultEnv::Hit(Op op) {
   int i = Index(op);
   int n = ++calls_[i];
+  ++allCalls_;
+  if (stopAt_ > 0 && allCalls_ >= stopAt_) return true;
   return n == failAt_[i] || (failFrom_[i] > 0 && n >= failFrom_[i]);
 }
 
 Status FaultEnv::WriteThrough(platform::File& file, const void* data, size_t n) {
+  if (fullAtWrite_ > 0 && calls_[Index(Op::Write)] == fullAtWrite_)
+    spaceLeft_ = static_cast<int64_t>(n / 2);
   size_t keep = n;
   const bool cut = calls_[Index(Op::Write)] == cutAt_;
   if (cut) keep = std::min(cutKeep_, n);
@@ -119,6 +127,11 @@ Status FaultEnv::Rename(const Path& from, const Path& to) {
 Status FaultEnv::Delete(const Path& path) {
   if (Hit(Op::Delete)) return Injected(Op::Delete, path.string());
   return base_.Delete(path);
+}
+
+Status FaultEnv::SyncFolder(const Path& folder) {
+  if (Hit(Op::SyncFolder)) return Injected(Op::SyncFolder, folder.string());
+  return base_.SyncFolder(folder);
 }
 
 Status FaultEnv::MakeExecutable(const Path& path) {

@@ -12,8 +12,20 @@
 
 namespace testenv {
 
-enum class Op { Create, Open, Read, Write, Close, Rename, Copy, Delete, MakeDirs, MakeExecutable };
-inline constexpr int kOpCount = 10;
+enum class Op {
+  Create,
+  Open,
+  Read,
+  Write,
+  Close,
+  Rename,
+  Copy,
+  Delete,
+  MakeDirs,
+  MakeExecutable,
+  SyncFolder
+};
+inline constexpr int kOpCount = 11;
 
 class FaultEnv : public platform::Env {
  public:
@@ -32,6 +44,15 @@ class FaultEnv : public platform::Env {
   // The disk holds `bytes` bytes more: a write (or copy) that would pass the
   // limit stores what still fits and fails, and so does every one after it.
   void DiskFull(int64_t bytes) { spaceLeft_ = bytes; }
+  // The disk fills up at the nth write: it stores half of its bytes and
+  // fails, and so does every later write or copy.
+  void DiskFullAtWrite(int n) { fullAtWrite_ = n; }
+  // The nth call of any kind and every one after it fail: the process, as
+  // far as its files go, stopped dead there.
+  void StopAt(int n) { stopAt_ = n; }
+
+  // Calls of every kind so far.
+  int AllCalls() const { return allCalls_; }
 
   // Calls of op so far, failed ones included.
   int Calls(Op op) const { return calls_[Index(op)]; }
@@ -52,6 +73,7 @@ class FaultEnv : public platform::Env {
   platform::Status CopyMode(const platform::Path& from, const platform::Path& to) override {
     return base_.CopyMode(from, to);
   }
+  platform::Status SyncFolder(const platform::Path& folder) override;
 
  private:
   friend class FaultFile;
@@ -67,6 +89,9 @@ class FaultEnv : public platform::Env {
   int cutAt_ = 0;
   size_t cutKeep_ = 0;
   int64_t spaceLeft_ = -1;  // -1: no limit
+  int fullAtWrite_ = 0;
+  int allCalls_ = 0;
+  int stopAt_ = 0;
 };
 
 }  // namespace testenv

@@ -1,7 +1,13 @@
 #include "support/TempDir.h"
 
+#include "platform/PathText.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -11,12 +17,33 @@
 
 namespace testenv {
 
+#if defined(_WIN32)
+
+TempDir::TempDir() {
+  static unsigned counter = 0;
+  const platform::Path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::wstring name = L"zuvo-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++counter);
+    std::error_code ec;
+    if (std::filesystem::create_directory(base / name, ec)) {
+      path_ = base / name;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch folder");
+}
+
+#else
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zuvo-test-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
   ::chmod(path_.c_str(), 0755);  // reachable by the unprivileged user
 }
+
+#endif
 
 TempDir::~TempDir() {
   std::error_code ec;
@@ -30,14 +57,22 @@ TempDir::~TempDir() {
 void WriteFileDirect(const platform::Path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) throw std::runtime_error("cannot write " + platform::Utf8FromPath(path));
 }
 
 std::string ReadFileDirect(const platform::Path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
+  if (!in) throw std::runtime_error("cannot read " + platform::Utf8FromPath(path));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+#if defined(_WIN32)
+
+// Windows has no root that file permissions pass by.
+AsUnprivilegedUser::AsUnprivilegedUser() {}
+AsUnprivilegedUser::~AsUnprivilegedUser() {}
+
+#else
 
 AsUnprivilegedUser::AsUnprivilegedUser() {
   if (::geteuid() != 0) return;
@@ -55,5 +90,7 @@ AsUnprivilegedUser::~AsUnprivilegedUser() {
   (void)::seteuid(0);
   (void)::setegid(0);
 }
+
+#endif
 
 }  // namespace testenv

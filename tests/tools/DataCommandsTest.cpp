@@ -67,6 +67,7 @@ const BadJson kBadJson[] = {
     {R"({"Items": [{"Kind": 4, "Phe": 1e39}]})", ": Items[0].Phe: 1e39 is too large"},
     {R"({"Items": [{"Kind": 4, "Date": 1e400}]})", "number overflow parsing '1e400'"},
     {R"({"Header": 65536, "Items": []})", ": Header: expected a whole number"},
+    {R"({"Header": 368, "Items": []})", ": Header: 368 is a header readers refuse"},
     {R"({"Items": [{"Kind": 2, "Children": [{"Kind": 4, "Name": "Mleko 日本"}]}]})",
      ": Items[0].Children[0].Name: U+65E5 has no Windows-1250 form"},
     {R"({"Items": [{"Kind": 2, "Text": "€ ok", "Children": [{"Kind": 4, "Text": "opis"}]}]})",

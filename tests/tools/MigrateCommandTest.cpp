@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "support/FaultEnv.h"
 #include "support/FifoGuard.h"
 #include "support/MemEnv.h"
+#include "support/ScratchInMemory.h"
 #include "support/TempDir.h"
 #include "support/TreeText.h"
 
@@ -351,6 +354,86 @@ TEST_F(MigrateCommandTest, AFailedSaveLeavesNoFileBehind) {
       EXPECT_FALSE(std::filesystem::exists(outDir));
     }
   }
+}
+
+// Every file operation of a run failed in turn, and a full disk at every
+// write: the found and new folders are never changed; a run that reports
+// success wrote what a clean run writes (a found file it could not read is
+// named unreadable and not written); a failed one leaves no --out; and the
+// next run succeeds.
+// Its folders in memory: the sweep syncs files hundreds of times.
+class MigrateSweepTest : private testenv::ScratchInMemory, public MigrateCommandTest {
+ protected:
+  MigrateSweepTest() { Restore(); }
+};
+
+TEST_F(MigrateSweepTest, EveryFailedFileOperationIsReportedAndLosesNothing) {
+  WriteFound();
+  auto snapshot = [](const Path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : Entries(folder))
+      files[name] = testenv::ReadFileDirect(folder / name);
+    return files;
+  };
+  const auto found0 = snapshot(found), fresh0 = snapshot(fresh);
+  testenv::FaultEnv counting(platform::DefaultEnv());
+  ASSERT_EQ(Migrate({}, counting).code, 0);
+  const auto written = snapshot(outDir);
+  std::filesystem::remove_all(outDir);
+
+  struct Point {
+    testenv::Op op;
+    int n;
+    bool diskFull;
+  };
+  std::vector<Point> points;
+  for (int op = 0; op < testenv::kOpCount; ++op)
+    for (int n = 1; n <= counting.Calls(static_cast<testenv::Op>(op)); ++n)
+      points.push_back({static_cast<testenv::Op>(op), n, false});
+  for (int n = 1; n <= counting.Calls(testenv::Op::Write); ++n)
+    points.push_back({testenv::Op::Write, n, true});
+
+  int survived = 0;
+  for (const Point& p : points) {
+    SCOPED_TRACE((p.diskFull ? "disk full at write" : "op " + std::to_string(int(p.op))) + " #" +
+                 std::to_string(p.n));
+    testenv::FaultEnv faulty(platform::DefaultEnv());
+    if (p.diskFull) {
+      faulty.DiskFullAtWrite(p.n);
+    } else {
+      faulty.FailNth(p.op, p.n);
+    }
+    const Outcome run = Migrate({}, faulty);
+    bool good = snapshot(found) == found0 && snapshot(fresh) == fresh0;
+    EXPECT_TRUE(good) << "an input folder changed";
+    if (run.code == 0) {
+      const nlohmann::json unreadable = run.report()["Unreadable"];
+      const auto now = snapshot(outDir);
+      for (const auto& [name, bytes] : written) {
+        const auto it = now.find(name);
+        const bool ok = it != now.end() ? it->second == bytes
+                                        : std::find(unreadable.begin(), unreadable.end(), name) !=
+                                              unreadable.end();
+        EXPECT_TRUE(ok) << name;
+        good = good && ok;
+      }
+      std::filesystem::remove_all(outDir);
+    } else {
+      EXPECT_TRUE(run.code == 1 || run.code == 2) << run.code;
+      // A failure says so: a line on err, or the report of what stopped it.
+      EXPECT_FALSE(run.err.empty() && run.out.empty());
+      EXPECT_FALSE(std::filesystem::exists(outDir));
+      good = good && !std::filesystem::exists(outDir);
+    }
+    const Outcome again = Migrate();
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(snapshot(outDir), written);
+    good = good && again.code == 0 && snapshot(outDir) == written;
+    std::filesystem::remove_all(outDir);
+    if (good) ++survived;
+  }
+  std::printf("[ sweep    ] migrate: %zu failure points run (disk full included), %d survived\n",
+              points.size(), survived);
 }
 
 #ifdef ZUVO_DATA_TOOL

@@ -18,6 +18,7 @@
 #include "support/MemEnv.h"
 #include "support/TreeText.h"
 #include "tree/BestMatchIndex.h"
+#include "tree/ItemMatching.h"
 
 using treetext::C;
 using treetext::Pantry;
@@ -434,6 +435,62 @@ TEST(FindBestMatchTest, ProductionAgreesWithOracleAmongNamesTiedOnTheirFirstWord
       }
     }
   }
+}
+
+// FindTaken against the oracle and the acceptance rule of its callers, on
+// pantries where many names share a first word and many items share values:
+// the exact match as it is, another only when its values equal the item's.
+TEST(FindBestMatchTest, TakenMatchAgreesWithOracleWhereValuesAndWordsAreShared) {
+  const char* const firsts[] = {"Mleko", "Ser", "Kasza"};
+  const char* const others[] = {"chude", "z", "wody", "2%", "typ", "650", "młode", "w", "a"};
+  int taken = 0, refused = 0, exact = 0;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int hi) { return std::uniform_int_distribution<int>(0, hi)(rng); };
+    auto name = [&] {
+      std::string n = firsts[pick(std::size(firsts) - 1)];
+      for (int m = pick(3); m > 0; --m)
+        n += std::string(pick(1) ? " " : ", ") + others[pick(std::size(others) - 1)];
+      return C(n);
+    };
+    // Few values, so that a search meets many candidates of equal values.
+    auto item = [&](TItemKind kind) {
+      ItemPtr i = NewItem(name(), kind);
+      i->Protein = pick(3);
+      i->Fibre = pick(1);
+      i->FibreExact = pick(2) != 0;
+      return i;
+    };
+    auto pantry = MakePantryTree();
+    PNode category = pantry->AddChildOwned(pantry->GetSkladniki(), NewItem("K", ikGroup));
+    for (int i = 0; i < 250; ++i)
+      pantry->AddChildOwned(category, item(i % 9 == 0 ? ikStock : ikIngredient));
+    BestMatchIndex index(*pantry, 8), pruning(*pantry, 0);
+    std::vector<PNode> candidates = Candidates(*pantry);
+    for (int q = 0; q < 200; ++q) {
+      const ItemPtr searched = item(ikIngredient);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " search " + U(searched->Name));
+      BestMatch want = OracleFindBestMatch(*pantry, searched->Name);
+      if (want.node && !want.exact && !ValuesEqual(*want.node->Item, *searched)) want = {};
+      for (BestMatchIndex* i : {&index, &pruning}) {
+        const BestMatch got = i->FindTaken(searched->Name, *searched);
+        ASSERT_EQ(got.node, want.node);
+        ASSERT_EQ(got.exact, want.exact);
+      }
+      exact += want.exact;
+      taken += want.node && !want.exact;
+      refused += !want.node;
+      if (want.node && q % 2 == 0) {  // the migration takes what it found
+        index.Forget(want.node);
+        pruning.Forget(want.node);
+        pantry->DeleteNode(want.node);
+        candidates = Candidates(*pantry);
+      }
+    }
+  }
+  EXPECT_GT(exact, 50);
+  EXPECT_GT(taken, 50);
+  EXPECT_GT(refused, 50);
 }
 
 // The shipped pantry, as the build makes it: every tenth item's name as it

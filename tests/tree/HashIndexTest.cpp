@@ -67,4 +67,55 @@ TEST(HashIndexTest, StopsAtTheFirstValueTheVisitorTakes) {
   EXPECT_FALSE(index.Visit(8, [](uint32_t) { return true; }));
 }
 
+// Entries die for good in any order, in the bulk and in the side table; the
+// live ones still come in rising order, and keys whose chains emptied take
+// values again without hiding the keys whose probes pass their slots.
+TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
+  std::mt19937_64 rng(5);
+  std::vector<uint64_t> keys(400);
+  for (uint64_t& k : keys)
+    k = rng();
+  HashIndex index;
+  std::map<uint64_t, std::multiset<uint32_t>> all;
+  for (uint32_t v = 0; v < 3000; ++v) {
+    const uint64_t k = keys[rng() % 40];  // few keys, long runs under each
+    index.AddBulk(k, v);
+    all[k].insert(v);
+  }
+  index.Seal();
+  for (uint32_t v = 3000; v < 4000; ++v) {
+    const uint64_t k = keys[rng() % keys.size()];  // many keys: probe sequences cross
+    index.Add(k, v);
+    all[k].insert(v);
+  }
+  std::vector<uint8_t> dead(5000, 0);
+  for (int round = 0; round < 40; ++round) {
+    for (int d = 0; d < 60; ++d)
+      dead[rng() % 4000] = 1;
+    for (size_t i = 40; i < keys.size(); i += 3) {
+      if (round == 20)  // every value of these keys dies
+        for (uint32_t v : all[keys[i]])
+          dead[v] = 1;
+      if (round == 21 && i % 2 == 0) {  // and some of them take a new one
+        const auto v = static_cast<uint32_t>(4000 + i);
+        index.Add(keys[i], v);
+        all[keys[i]].insert(v);
+      }
+    }
+    for (uint64_t k : keys) {
+      std::vector<uint32_t> want, got;
+      if (auto it = all.find(k); it != all.end())
+        for (uint32_t v : it->second)
+          if (!dead[v]) want.push_back(v);
+      index.VisitLive(
+          k, [&](uint32_t v) { return !dead[v]; },
+          [&](uint32_t v) {
+            got.push_back(v);
+            return false;
+          });
+      ASSERT_EQ(got, want) << "round " << round << " key " << k;
+    }
+  }
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "data/ResourceState.h"
 #include "support/MemEnv.h"
@@ -49,6 +52,47 @@ TEST(ValuesEqualTest, Table) {
     EXPECT_EQ(ValuesEqual(Item(c.a), Item(c.b)), c.equal);
     EXPECT_EQ(ValuesEqual(Item(c.b), Item(c.a)), c.equal);
   }
+}
+
+// The rounding to four decimals is that of nearbyint (halves to even, -0 as 0,
+// every NaN alike) for values of every size, the edges of its quick way
+// included.
+TEST(Rounded4Test, AgreesWithNearbyintEverywhere) {
+  auto want = [](double v) {
+    return std::isnan(v) ? std::numeric_limits<double>::quiet_NaN()
+                         : std::nearbyint(v * 10000.0) + 0.0;
+  };
+  auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) ||
+           std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.00005,
+                                -0.00005,
+                                0.00015,
+                                -0.00015,
+                                0.00025,
+                                1e-300,
+                                -1e-300,
+                                1e300,
+                                -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (double edge : {2251799813685248.0, 4503599627370496.0, 6755399441055744.0})
+    for (double v : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300)})
+      for (double sign : {1.0, -1.0})
+        values.push_back(sign * v / 10000.0);
+  std::mt19937_64 rng(9);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::ldexp(1.0, static_cast<int>(rng() % 120) - 40);
+    values.push_back((static_cast<double>(rng() % 2000001) / 1000000.0 - 1.0) * magnitude);
+    values.push_back(static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) /
+                     20000.0);
+  }
+  for (double v : values)
+    ASSERT_TRUE(same(Rounded4(v), want(v))) << v;
 }
 
 TEST(ValuesEqualTest, BrokenValuesNeitherCrashNorConfuse) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/ResourceState.h"
+#include "support/TreeText.h"
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
 
@@ -108,55 +109,106 @@ void ExpectIdentical(const ItemData& a, const ItemData& b, bool values) {
 }
 
 TEST(TreeItemIndexTest, AgreesWithThePlainWalksAndFullRecomputation) {
-  for (unsigned seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    BookMaker plainMaker(seed), indexedMaker(seed), choices(seed + 1000);
-    auto plain = plainMaker.Make();
-    auto indexed = indexedMaker.Make();
-    TreeItemIndex index(*indexed);
-    const std::vector<PNode> plainNodes = Nodes(*plain), indexedNodes = Nodes(*indexed);
-    ASSERT_EQ(plainNodes.size(), indexedNodes.size());
-    // Odd seeds bring the values up to date after every step, even ones only
-    // at the end, so that pending values pile up.
-    const bool flushEachStep = seed % 2 == 1;
-    auto compareAll = [&](bool values, int step) {
-      for (size_t i = 0; i < plainNodes.size(); ++i) {
-        ExpectIdentical(*plainNodes[i]->Item, *indexedNodes[i]->Item, values);
-        if (HasFailure()) FAIL() << "step " << step << " node " << i;
-      }
-      ExpectIdentical(*plain->GetRoot()->Item, *indexed->GetRoot()->Item, values);
-    };
-
-    for (int step = 0; step < 12; ++step) {
-      // Replace the copies of some line by a fresh item (sometimes one that
-      // matches nothing), as the pantry migration does.
-      const int k = choices.Pick(0, static_cast<int>(plainNodes.size()) - 1);
-      const ItemPtr fresh = choices.Line();
-      ItemData old = *plainNodes[k]->Item;
-      if (choices.Pick(0, 4) == 0) old.Energy = 12345;
-      const bool a = ReplaceItem(*plain, old, *fresh);
-      const bool b = index.ReplaceItem(old, *fresh);
-      ASSERT_EQ(a, b) << "step " << step;
-
-      if (flushEachStep) index.Flush();
-      compareAll(flushEachStep, step);
-      if (HasFailure()) return;
-
-      // The searches give the node at the same place.
-      const ItemData& probe =
-          *plainNodes[choices.Pick(0, static_cast<int>(plainNodes.size()) - 1)]->Item;
-      auto at = [](const std::vector<PNode>& nodes, PNode n) {
-        return n ? std::find(nodes.begin(), nodes.end(), n) - nodes.begin() : -1;
+  // With deferParts the parts' items are compared only once brought up to
+  // date; the composites' flags and every search answer at once in both modes.
+  for (bool defer : {false, true})
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (defer ? ", deferred" : ""));
+      BookMaker plainMaker(seed), indexedMaker(seed), choices(seed + 1000);
+      auto plain = plainMaker.Make();
+      auto indexed = indexedMaker.Make();
+      TreeItemIndex index(*indexed, defer);
+      const std::vector<PNode> plainNodes = Nodes(*plain), indexedNodes = Nodes(*indexed);
+      ASSERT_EQ(plainNodes.size(), indexedNodes.size());
+      // Odd seeds bring the values up to date after every step, even ones only
+      // at the end, so that pending values pile up.
+      const bool flushEachStep = seed % 2 == 1;
+      auto compareAll = [&](bool values, int step) {
+        for (size_t i = 0; i < plainNodes.size(); ++i) {
+          if (!values && defer && !IsComposite(*plainNodes[i]->Item)) continue;
+          ExpectIdentical(*plainNodes[i]->Item, *indexedNodes[i]->Item, values);
+          if (HasFailure()) FAIL() << "step " << step << " node " << i;
+        }
+        ExpectIdentical(*plain->GetRoot()->Item, *indexed->GetRoot()->Item, values);
       };
-      if (flushEachStep || !IsComposite(probe)) {  // a composite probe brings values up to date
-        EXPECT_EQ(at(plainNodes, FindEqual(*plain, probe)),
-                  at(indexedNodes, index.FindEqual(probe)));
+
+      // The searches give the node at the same place, brought up to date.
+      auto probeSome = [&] {
+        for (int q = 0; q < 6; ++q) {
+          const ItemData& probe =
+              *plainNodes[choices.Pick(0, static_cast<int>(plainNodes.size()) - 1)]->Item;
+          auto at = [](const std::vector<PNode>& nodes, PNode n) {
+            return n ? std::find(nodes.begin(), nodes.end(), n) - nodes.begin() : -1;
+          };
+          if (flushEachStep || !IsComposite(probe)) {  // a composite probe flushes
+            const PNode want = FindEqual(*plain, probe);
+            const PNode got = index.FindEqual(probe);
+            EXPECT_EQ(at(plainNodes, want), at(indexedNodes, got));
+            if (want && got) ExpectIdentical(*want->Item, *got->Item, false);
+          }
+          const PNode want = plain->FindByNameKind(probe.Name, probe.Kind);
+          const PNode got = index.FindByNameKind(probe.Name, probe.Kind);
+          EXPECT_EQ(at(plainNodes, want), at(indexedNodes, got));
+          if (want && got && !IsComposite(*want->Item))
+            ExpectIdentical(*want->Item, *got->Item, false);
+        }
+      };
+      if (seed % 4 < 2) probeSome();  // the lookups made before any change, or after
+
+      for (int step = 0; step < 30; ++step) {
+        // Replace the copies of some line by a fresh item (sometimes one that
+        // matches nothing), as the pantry migration does.
+        const int k = choices.Pick(0, static_cast<int>(plainNodes.size()) - 1);
+        const ItemPtr fresh = choices.Line();
+        ItemData old = *plainNodes[k]->Item;
+        if (choices.Pick(0, 4) == 0) old.Energy = 12345;
+        const bool a = ReplaceItem(*plain, old, *fresh);
+        const bool b = index.ReplaceItem(old, *fresh);
+        ASSERT_EQ(a, b) << "step " << step;
+
+        if (flushEachStep) index.Flush();
+        compareAll(flushEachStep, step);
+        if (HasFailure()) return;
+        probeSome();
       }
-      EXPECT_EQ(at(plainNodes, plain->FindByNameKind(probe.Name, probe.Kind)),
-                at(indexedNodes, index.FindByNameKind(probe.Name, probe.Kind)));
+      index.Flush();
+      compareAll(true, 30);
+    }
+}
+
+// Lines that become copies of one another at different times end up together;
+// the first of them in tree order is the one a search gives, also when it
+// joined the others last.
+TEST(TreeItemIndexTest, MergedCopiesAreFoundFromTheirFirstNode) {
+  using treetext::Item;
+  for (bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "deferred" : "at once");
+    auto plain = treetext::Book("I Woda | a=1 p=1\nI Sól | a=2 p=2\nI Sól | a=3 p=2\n");
+    auto indexed = treetext::Book("I Woda | a=1 p=1\nI Sól | a=2 p=2\nI Sól | a=3 p=2\n");
+    TreeItemIndex index(*indexed, defer);
+    const std::vector<PNode> plainNodes = Nodes(*plain), indexedNodes = Nodes(*indexed);
+    // Searched before any change, so that the lookups hold the first names.
+    ASSERT_EQ(index.FindByNameKind("Woda", ikIngredient), indexedNodes[0]);
+    ASSERT_EQ(index.FindEqual(*plainNodes[0]->Item), indexedNodes[0]);
+    const char* const steps[][2] = {
+        {"I Woda | p=1", "I SÓL | p=3"},  // the first line takes another name
+        {"I Sól | p=2", "I sól | p=3"},   // the other two join it
+        {"I sól | p=3", "I Sól | p=4"},   // all three move on together
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step[1]);
+      const ItemData from = Item(step[0]), to = Item(step[1]);
+      ASSERT_TRUE(ReplaceItem(*plain, from, to));
+      ASSERT_TRUE(index.ReplaceItem(from, to));
+      const PNode byName = index.FindByNameKind(to.Name, ikIngredient);
+      const PNode byValue = index.FindEqual(to);
+      ASSERT_EQ(byName, indexedNodes[0]);
+      ASSERT_EQ(byValue, indexedNodes[0]);
+      ExpectIdentical(*byName->Item, *plainNodes[0]->Item, false);
     }
     index.Flush();
-    compareAll(true, 12);
+    for (size_t i = 0; i < plainNodes.size(); ++i)
+      ExpectIdentical(*plainNodes[i]->Item, *indexedNodes[i]->Item, true);
   }
 }
 
