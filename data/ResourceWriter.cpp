@@ -26,7 +26,9 @@ bool WriteByte(platform::File& file, uint8_t byte) {
 }
 
 void CutToFileLength(std::string& text) {
-  if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
+  if (text.size() <= kMaxTextLength) return;
+  text.resize(kMaxTextLength);
+  NoteTreeEdit();  // a name cut here is a name changed in its tree
 }
 
 // A 16-bit length and the bytes; the caller has cut the text.
