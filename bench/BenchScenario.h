@@ -100,6 +100,28 @@ inline std::unique_ptr<TTreeAO> Clone(const TTreeAO& from) {
   return to;
 }
 
+// Older versions of most of newItems in the found pantry's ingredients, a
+// hundred to a category: some with other values, some spelled in capitals,
+// some under an older name with the same values; a few are new in this
+// release and have none. Each version made is appended to oldItems.
+inline void AddOlderVersions(Names& names, TTreeAO& oldPantry, const std::vector<PNode>& newItems,
+                             std::vector<PNode>& oldItems) {
+  PNode oldCat = nullptr;
+  for (size_t k = 0; k < newItems.size(); ++k) {
+    if (k % 100 == 0)
+      oldCat = oldPantry.AddChildOwned(oldPantry.GetSkladniki(),
+                                       Group("Dział " + std::to_string(k / 100), ikGroup, 0));
+    const ItemData& s = *newItems[k]->Item;
+    const int roll = names.Pick(0, 99);
+    if (roll < 6) continue;  // new in this release
+    ItemPtr old = std::make_unique<ItemData>(s);
+    if (roll < 36) old->Phe += 10;  // values revised
+    if (roll >= 36 && roll < 41) old->Name = cp1250::UpperCase(s.Name);
+    if (roll >= 41 && roll < 46) old->Name = names.Unique();  // renamed since
+    oldItems.push_back(oldPantry.AddChildOwned(oldCat, std::move(old)));
+  }
+}
+
 // What the user's data hold besides the shipped items, per unit of scale.
 struct UserShare {
   // The user's own ingredients; recipe lines draw on them as on every found
@@ -140,23 +162,9 @@ struct Scenario {
     for (int i = 0; i < 40 * scale; ++i)
       newPantry->AddChildOwned(labels, Food(names, names.Unique(), ikLabel));
 
-    // The found pantry: older versions of most new items (some with other
-    // values, some spelled in capitals, some under an older name with the
-    // same values), the user's own ingredients, stocks and labels.
-    PNode oldCat = nullptr;
-    for (size_t k = 0; k < newItems.size(); ++k) {
-      if (k % 100 == 0)
-        oldCat = oldPantry->AddChildOwned(oldPantry->GetSkladniki(),
-                                          Group("Dział " + std::to_string(k / 100), ikGroup, 0));
-      const ItemData& s = *newItems[k]->Item;
-      const int roll = names.Pick(0, 99);
-      if (roll < 6) continue;  // new in this release
-      ItemPtr old = std::make_unique<ItemData>(s);
-      if (roll < 36) old->Phe += 10;  // values revised
-      if (roll >= 36 && roll < 41) old->Name = cp1250::UpperCase(s.Name);
-      if (roll >= 41 && roll < 46) old->Name = names.Unique();  // renamed since
-      oldItems.push_back(oldPantry->AddChildOwned(oldCat, std::move(old)));
-    }
+    // The found pantry: older versions of most new items, the user's own
+    // ingredients, stocks and labels.
+    AddOlderVersions(names, *oldPantry, newItems, oldItems);
     PNode own = oldPantry->AddChildOwned(oldPantry->GetSkladniki(), Group("Moje", ikGroup, 0));
     for (int i = 0; i < share.ownIngredients * scale; ++i)
       oldItems.push_back(oldPantry->AddChildOwned(own, Food(names, names.Unique(), ikIngredient)));

@@ -110,23 +110,9 @@ class Scenario {
       for (const ItemPtr& label : shippedLabels)
         newPantry->AddChildOwned(labels, copyOf(*label, k));
 
-    // The found pantry: older versions of most new items (some with other
-    // values, some spelled in capitals, some under an older name with the
-    // same values), the user's own ingredients, stocks and labels.
-    PNode oldCat = nullptr;
-    for (size_t k = 0; k < newItems.size(); ++k) {
-      if (k % 100 == 0)
-        oldCat = oldPantry->AddChildOwned(oldPantry->GetSkladniki(),
-                                          Group("Dział " + std::to_string(k / 100), ikGroup, 0));
-      const ItemData& s = *newItems[k]->Item;
-      const int roll = names.Pick(0, 99);
-      if (roll < 6) continue;  // new in this release
-      ItemPtr old = std::make_unique<ItemData>(s);
-      if (roll < 36) old->Phe += 10;  // values revised
-      if (roll >= 36 && roll < 41) old->Name = cp1250::UpperCase(s.Name);
-      if (roll >= 41 && roll < 46) old->Name = names.Unique();  // renamed since
-      oldItems.push_back(oldPantry->AddChildOwned(oldCat, std::move(old)));
-    }
+    // The found pantry: older versions of most new items, the user's own
+    // ingredients, stocks and labels.
+    bench::AddOlderVersions(names, *oldPantry, newItems, oldItems);
     PNode own = oldPantry->AddChildOwned(oldPantry->GetSkladniki(), Group("Moje", ikGroup, 0));
     for (int i = 0; i < 150 * scale; ++i) {
       ownItems.push_back(oldPantry->AddChildOwned(own, Food(names, names.Unique(), ikIngredient)));

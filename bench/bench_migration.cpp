@@ -39,30 +39,6 @@ constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::Shared
                              Shape::SharedNames};
 constexpr int kScales[] = {1, 10, 100};
 
-// Trees are never written here, so every other file operation refuses.
-class NoFiles : public platform::Env {
- public:
-  bool FileExists(const platform::Path&) override { return false; }
-  bool DirectoryExists(const platform::Path&) override { return false; }
-  platform::Status CreateDirectories(const platform::Path&) override { return No(); }
-  platform::Result<std::unique_ptr<platform::File>> OpenRead(const platform::Path&) override {
-    return No();
-  }
-  platform::Result<std::unique_ptr<platform::File>> Create(const platform::Path&) override {
-    return No();
-  }
-  platform::Status CopyNoOverwrite(const platform::Path&, const platform::Path&) override {
-    return No();
-  }
-  platform::Status Rename(const platform::Path&, const platform::Path&) override { return No(); }
-  platform::Status Delete(const platform::Path&) override { return No(); }
-  int64_t FileSize(const platform::Path&) override { return -1; }
-  platform::Status MakeExecutable(const platform::Path&) override { return No(); }
-
- private:
-  static platform::Status No() { return platform::Status::Error("no files here"); }
-};
-
 // A scratch folder that goes with the program.
 const fs::path& ScratchFolder() {
   static const fs::path dir = [] {
@@ -106,7 +82,7 @@ const Prepared& Get(Shape shape, int scale) {
 
 void BM_Migration(benchmark::State& st, Shape shape, int scale) {
   const Scenario& scenario = *Get(shape, scale).scenario;
-  NoFiles env;
+  bench::NoFiles env;
   MigrationOutcome outcome;
   for (auto _ : st) {
     st.PauseTiming();
