@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRun.h"
 #include "bench/BenchScenario.h"
 #include "data/Cp1250.h"
 #include "data/ResourceState.h"
@@ -510,12 +511,6 @@ void RunStep(benchmark::State& st, const Step& step, int scale) {
   if (!st.error_occurred() && !step.done(w)) st.SkipWithError("the action did not do its work");
 }
 
-// The fastest repetition is the one least disturbed by other work on the
-// machine; noise only ever adds time.
-double Fastest(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
 // The text followed by blanks up to `width` characters (UTF-8).
 std::string Padded(const std::string& text, size_t width) {
   size_t chars = 0;
@@ -610,20 +605,10 @@ int main(int argc, char** argv) {
           ->Arg(scale)
           ->Iterations(scale == 1 ? 40 : 10)
           ->Unit(benchmark::kMillisecond)
-          ->ComputeStatistics("min", Fastest);
+          ->ComputeStatistics("min", bench::Fastest);
     }
   }
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (argc == 1) {
-    args.push_back(repetitions);
-    args.push_back(interleave);
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::RunInterleaved(argc, argv, reporter);
   return 0;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "MigrationShapes.h"
+#include "bench/BenchRun.h"
 #include "data/ResourceReader.h"
 #include "data/ResourceState.h"
 #include "tree/UnattendedMigration.h"
@@ -301,27 +302,13 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(Name("Migration", shape, scale).c_str(), BM_Migration, shape,
                                    scale)
           ->Unit(benchmark::kMillisecond)
-          ->ComputeStatistics("min", [](const std::vector<double>& v) {
-            return *std::min_element(v.begin(), v.end());
-          });
+          ->ComputeStatistics("min", bench::Fastest);
       benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
           ->Unit(benchmark::kMillisecond)
-          ->ComputeStatistics("min", [](const std::vector<double>& v) {
-            return *std::min_element(v.begin(), v.end());
-          });
+          ->ComputeStatistics("min", bench::Fastest);
     }
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (argc == 1) {
-    args.push_back(repetitions);
-    args.push_back(interleave);
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::RunInterleaved(argc, argv, reporter);
   std::error_code ec;
   fs::remove_all(ScratchFolder(), ec);
   return 0;

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "TempHome.h"
 #include "front/qt/QtDriver.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
@@ -30,16 +31,8 @@ namespace fs = std::filesystem;
 class InstallerKeysTest : public ::testing::Test {
  protected:
   InstallerKeysTest() {
-    folders.Home = temp / "home";
-    folders.ConfigHome = folders.Home / ".config";
-    folders.DataHome = folders.Home / ".local" / "share";
     fs::create_directories(folders.DataHome / "Zuvo");
-    platform::PosixServicesOptions options;
-    options.folders = folders;
-    options.windows.useX11 = false;
-    posix = std::make_unique<platform::PosixServices>(options);
-    services = std::make_unique<platform::Services>(posix->Get());
-    windows = std::make_unique<InstallerWindows>(app, *services, platform::EmbeddedResources(),
+    windows = std::make_unique<InstallerWindows>(app, *home.services, platform::EmbeddedResources(),
                                                  std::vector<std::string>{}, temp.path());
     windows->MainForm.Show();
     window = driver.Bind(Main());
@@ -69,9 +62,8 @@ class InstallerKeysTest : public ::testing::Test {
   QWidget* Focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 
   testenv::TempDir temp;
-  platform::UserFolders folders;
-  std::unique_ptr<platform::PosixServices> posix;
-  std::unique_ptr<platform::Services> services;
+  testenv::TempHome home{temp / "home"};
+  const platform::UserFolders& folders = home.folders;
   front_qt::QtDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows;

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "TempHome.h"
 #include "front/qt/Pictures.h"
 #include "front/qt/QtDriver.h"
 #include "platform/Resources.h"
@@ -36,16 +37,8 @@ void Save(QWidget* window, const std::string& name) {
 class InstallerWindowsTest : public ::testing::Test {
  protected:
   InstallerWindowsTest() {
-    folders.Home = temp / "home";
-    folders.ConfigHome = folders.Home / ".config";
-    folders.DataHome = folders.Home / ".local" / "share";
     fs::create_directories(folders.DataHome);
-    platform::PosixServicesOptions options;
-    options.folders = folders;
-    options.windows.useX11 = false;
-    posix = std::make_unique<platform::PosixServices>(options);
-    services = std::make_unique<platform::Services>(posix->Get());
-    windows = std::make_unique<InstallerWindows>(app, *services, platform::EmbeddedResources(),
+    windows = std::make_unique<InstallerWindows>(app, *home.services, platform::EmbeddedResources(),
                                                  std::vector<std::string>{}, temp.path());
     windows->MainForm.Show();
     window = driver.Bind(Main());
@@ -65,9 +58,8 @@ class InstallerWindowsTest : public ::testing::Test {
   }
 
   testenv::TempDir temp;
-  platform::UserFolders folders;
-  std::unique_ptr<platform::PosixServices> posix;
-  std::unique_ptr<platform::Services> services;
+  testenv::TempHome home{temp / "home"};
+  const platform::UserFolders& folders = home.folders;
   front_qt::QtDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows;

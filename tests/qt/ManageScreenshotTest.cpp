@@ -25,6 +25,7 @@
 #include <functional>
 #include <vector>
 
+#include "TempHome.h"
 #include "front/qt/QtDriver.h"
 #include "manage/ManageTexts.h"
 #include "platform/Resources.h"
@@ -66,17 +67,9 @@ QImage Picture(const QTreeWidgetItem* row) {
 class ManageScreenshotTest : public ::testing::Test {
  protected:
   ManageScreenshotTest() {
-    folders.Home = temp / "home";
-    folders.ConfigHome = folders.Home / ".config";
-    folders.DataHome = folders.Home / ".local" / "share";
     dest = folders.DataHome / "Zuvo";
     EXPECT_TRUE(testenv::WriteFamilyInstallation(fs::path(ZUVO_BUILD_DIR) / "payload", dest));
-    platform::PosixServicesOptions options;
-    options.folders = folders;
-    options.windows.useX11 = false;
-    posix = std::make_unique<platform::PosixServices>(options);
-    services = std::make_unique<platform::Services>(posix->Get());
-    windows = std::make_unique<InstallerWindows>(app, *services, platform::EmbeddedResources(),
+    windows = std::make_unique<InstallerWindows>(app, *home.services, platform::EmbeddedResources(),
                                                  std::vector<std::string>{}, temp.path());
     // Every window is bound from the start, as the program's event loop binds
     // them: the merge window mirrors what its stages prepare while hidden.
@@ -165,10 +158,9 @@ class ManageScreenshotTest : public ::testing::Test {
   bool AllPlayed() const { return next_ == steps.size(); }
 
   testenv::TempDir temp;
-  platform::UserFolders folders;
+  testenv::TempHome home{temp / "home"};
+  const platform::UserFolders& folders = home.folders;
   fs::path dest;
-  std::unique_ptr<platform::PosixServices> posix;
-  std::unique_ptr<platform::Services> services;
   front_qt::QtDriver driver;
   ui::Application app{driver};
   std::unique_ptr<InstallerWindows> windows;
