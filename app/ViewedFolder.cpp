@@ -1,6 +1,7 @@
 #include "app/ViewedFolder.h"
 
 #include "platform/PathRules.h"
+#include "platform/PathText.h"
 
 namespace viewer {
 
@@ -9,11 +10,11 @@ platform::Path FolderToView(const std::vector<std::string>& args, const std::str
   const platform::PathStyle style = platform::NativePathStyle();
   std::string folder = platform::FolderFromArguments(args, currentFolder, style);
   if (folder.empty()) folder = platform::TrimFolder(programFolder, style);
-  return folder;
+  return platform::PathFromUtf8(folder);
 }
 
 std::string WindowTitle(const platform::Path& folder) {
-  return platform::RecognisedTitle(folder.string(), platform::NativePathStyle());
+  return platform::RecognisedTitle(platform::Utf8FromPath(folder), platform::NativePathStyle());
 }
 
 }  // namespace viewer

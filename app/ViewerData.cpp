@@ -2,6 +2,7 @@
 
 #include "app/ViewerTexts.h"
 #include "data/ResourceReader.h"
+#include "platform/PathText.h"
 
 namespace viewer {
 
@@ -42,8 +43,8 @@ ViewerData LoadViewerData(platform::Env& env, const platform::Path& folder) {
   data.pantry = MakePantryTree();
   data.cookbook = MakeTree();
   if (!env.DirectoryExists(folder)) {
-    data.problems.push_back(
-        {"", ReadStatus::Missing, texts::FolderMissing(folder.string()), std::string()});
+    data.problems.push_back({"", ReadStatus::Missing,
+                             texts::FolderMissing(platform::Utf8FromPath(folder)), std::string()});
     return data;
   }
 
