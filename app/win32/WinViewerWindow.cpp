@@ -49,6 +49,11 @@ std::string JoinedProblems(const std::vector<FileProblem>& problems) {
   return text;
 }
 
+// Whether the control is shown in its window, whether the window is or not.
+bool Shown(HWND control) {
+  return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 HWND Child(HWND parent, const wchar_t* kind, DWORD style, int id) {
   return CreateWindowExW(0, kind, L"", WS_CHILD | style, 0, 0, 0, 0, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -247,7 +252,7 @@ void WinViewerWindow::Layout() {
   int top = gap;
   MoveWindow(heading_, gap, top, width - 2 * gap, line, TRUE);
   top += line + gap / 2;
-  if (IsWindowVisible(problems_)) {
+  if (Shown(problems_)) {
     const int lines = 1 + static_cast<int>(data_.problems.size());
     MoveWindow(problems_, gap, top, width - 2 * gap, lines * line, TRUE);
     top += lines * line + gap / 2;
@@ -266,7 +271,7 @@ void WinViewerWindow::Layout() {
   y += 2 * line + gap / 2;
   const int valuesHeight = 10 * (line + 2) + 8;  // the header and the nine rows
   MoveWindow(values_, left, y, right, valuesHeight, TRUE);
-  if (IsWindowVisible(values_)) y += valuesHeight + gap;
+  if (Shown(values_)) y += valuesHeight + gap;
   MoveWindow(descriptionLabel_, left, y, right, line, TRUE);
   y += line;
   const int last = height - y - gap;
