@@ -104,16 +104,17 @@ void TMainForm::UnpackStep() {
     ProgressBar.SetPosition(10 * i);
     if (files.IsItemWanted(i)) {
       // A failure does not stop the unpacking of the other items.
-      const bool ok = i == kNaczyniaItem
-                          ? files.ExtractIfMissing(i)
-                          : files.ExtractResource(DestFolder, PayloadItems[i].BaseName, ".tmp");
+      const bool ok = i == kNaczyniaItem ? files.ExtractIfMissing(i)
+                                         : files.ExtractResource(platform::PathFromUtf8(DestFolder),
+                                                                 PayloadItems[i].BaseName, ".tmp");
       InstallFlag = InstallFlag && ok;
       AppendProgress(".");
       ShowProgress();
     } else if ((i == 7 || i == 8) && OptionOn(2)) {
       // Without its copy the placement would set the user's file aside and put
       // nothing in its place, so a failed copy fails the step.
-      const bool copied = files.CopyFoundFile(DestFolder, PayloadItems[i].BaseName, ".dat", ".tmp");
+      const bool copied = files.CopyFoundFile(platform::PathFromUtf8(DestFolder),
+                                              PayloadItems[i].BaseName, ".dat", ".tmp");
       InstallFlag = InstallFlag && copied;
     }
   }
