@@ -12,8 +12,9 @@ namespace {
 using testenv::Op;
 
 const std::vector<std::string> kInstalledFiles = {
-    "Dziennik1.dat", "Etykiety.dat", "LCDDigits.TTF", "Naczynia.dat",     "Przepisy.dat",
-    "Skladniki.dat", "Zapasy.dat",   "Zuvo",          "Zuvo_Pomocnik.chm"};
+    "Dziennik1.dat",    "Etykiety.dat",  "LCDDigits.TTF", "Naczynia.dat",
+    "Przepisy.dat",     "Skladniki.dat", "Zapasy.dat",    TMainForm::ProgramFileName(),
+    "Zuvo_Pomocnik.chm"};
 
 class InstallFlowTest : public InstallerTest {};
 
@@ -46,6 +47,13 @@ TEST_F(InstallFlowTest, FreshInstallFromTheLicenceIntoAnEmptyFolder) {
               content[PayloadItems[i].Resource])
         << name;
   }
+#ifdef _WIN32
+  EXPECT_EQ(SettingsValue(), dest);
+  // The test shell's shortcuts name the program they start.
+  for (const platform::Path& link :
+       {folders.Home / "Desktop" / "Zuvo.LNK", folders.DataHome / "applications" / "Zuvo.LNK"})
+    EXPECT_EQ(testenv::ReadFileDirect(link), dest + "\\Zuvo.exe");
+#else
   EXPECT_TRUE(std::filesystem::status(platform::Path(dest) / "Zuvo").permissions() >=
               std::filesystem::perms::owner_exec);
   EXPECT_EQ(SettingsValue(), dest);
@@ -55,6 +63,7 @@ TEST_F(InstallFlowTest, FreshInstallFromTheLicenceIntoAnEmptyFolder) {
     EXPECT_NE(text.find("Exec=\"" + dest + "/Zuvo\""), std::string::npos) << text;
     EXPECT_NE(text.find("Path=" + dest + "\n"), std::string::npos) << text;
   }
+#endif
 
   // Result view; the program was started and the installer ends.
   EXPECT_EQ(w.msgLicence.Caption(), "Zuvo zainstalowana i gotowa do pracy");
@@ -67,7 +76,7 @@ TEST_F(InstallFlowTest, FreshInstallFromTheLicenceIntoAnEmptyFolder) {
   EXPECT_TRUE(w.exitButton.Focused());
   EXPECT_EQ(w.ProgressBar.Position(), 200);
   ASSERT_EQ(shell.launches.size(), 1u);
-  EXPECT_EQ(shell.launches[0].program, dest + "/Zuvo");
+  EXPECT_EQ(shell.launches[0].program, dest + kSep + TMainForm::ProgramFileName());
   EXPECT_TRUE(shell.launches[0].args.empty());
   EXPECT_TRUE(app.Terminated());
   EXPECT_EQ(w.ExitCode(), 0);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "data/ResourceWriter.h"
+#include "platform/PathText.h"
 #include "shell/MainFormTexts.h"
 #include "support/TreeText.h"
+
+#ifdef _WIN32
+#include "platform/win/WinServices.h"
+#endif
 
 namespace shell_test {
 
@@ -68,9 +74,105 @@ TestPayload::TestPayload(const std::map<std::string, std::string>& content) {
 platform::Status RecordingShell::LaunchProgram(const platform::Path& program,
                                                const std::vector<std::string>& args,
                                                const platform::Path& workingFolder) {
-  launches.push_back({program.string(), args, workingFolder.string()});
+  launches.push_back(
+      {platform::Utf8FromPath(program), args, platform::Utf8FromPath(workingFolder)});
   return launchResult;
 }
+
+#ifdef _WIN32
+namespace {
+
+class TestShell final : public platform::Shell {
+ public:
+  explicit TestShell(const platform::UserFolders& folders) : folders_(folders) {}
+  // Where the XDG shell has them, so that the tests put things in their way
+  // alike on both systems.
+  platform::Result<platform::Path> SpecialFolderPath(platform::SpecialFolder which) override {
+    return which == platform::SpecialFolder::kDesktop ? folders_.Home / "Desktop"
+                                                      : folders_.DataHome / "applications";
+  }
+  platform::Status CreateShortcut(std::string_view linkName, const platform::Path& folder,
+                                  platform::SpecialFolder where,
+                                  std::string_view programFileName) override {
+    const platform::Path place = SpecialFolderPath(where).value();
+    std::error_code ec;
+    std::filesystem::create_directories(place, ec);
+    if (ec) return platform::Status::Error("cannot make " + platform::Utf8FromPath(place));
+    std::ofstream link(place / platform::PathFromUtf8(std::string(linkName) + ".LNK"),
+                       std::ios::binary | std::ios::trunc);
+    link << platform::Utf8FromPath(folder / platform::PathFromUtf8(programFileName));
+    link.close();
+    return link ? platform::Status() : platform::Status::Error("cannot write the shortcut");
+  }
+  platform::Status LaunchProgram(const platform::Path&, const std::vector<std::string>&,
+                                 const platform::Path&) override {
+    return platform::Status::Error("the test shell starts nothing");
+  }
+
+ private:
+  platform::UserFolders folders_;
+};
+
+class MemorySettings final : public platform::Settings {
+ public:
+  std::string ReadString(std::string_view key, std::string_view name) override {
+    auto found = values_.find(std::string(key) + '\\' + std::string(name));
+    return found == values_.end() ? std::string() : found->second;
+  }
+  platform::SettingsWrite WriteString(std::string_view key, std::string_view name,
+                                      std::string_view value) override {
+    values_[std::string(key) + '\\' + std::string(name)] = value;
+    return platform::SettingsWrite::kWritten;
+  }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+class TestSystemInfo final : public platform::SystemInfo {
+ public:
+  explicit TestSystemInfo(platform::Path programs) : programs_(std::move(programs)) {}
+  platform::Path ProgramFilesFolder() override { return programs_; }
+  int WindowsFamily() override { return platform::kWindowsFamilyNewest; }
+
+ private:
+  platform::Path programs_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Shell> NewTestShell(const platform::UserFolders& folders) {
+  return std::make_unique<TestShell>(folders);
+}
+std::unique_ptr<platform::Settings> NewTestSettings(const platform::UserFolders&) {
+  return std::make_unique<MemorySettings>();
+}
+std::unique_ptr<platform::SystemInfo> NewTestSystemInfo(const platform::UserFolders& folders) {
+  return std::make_unique<TestSystemInfo>(folders.DataHome);
+}
+std::unique_ptr<platform::Security> NewTestSecurity() {
+  return platform::win::NewWinSecurity();
+}
+std::unique_ptr<platform::Drives> TestDrives::NewMachineDrives() {
+  return platform::win::NewWinDrives();
+}
+#else
+std::unique_ptr<platform::Shell> NewTestShell(const platform::UserFolders& folders) {
+  return platform::NewXdgShell(folders);
+}
+std::unique_ptr<platform::Settings> NewTestSettings(const platform::UserFolders& folders) {
+  return platform::NewIniSettings(folders.ConfigHome);
+}
+std::unique_ptr<platform::SystemInfo> NewTestSystemInfo(const platform::UserFolders& folders) {
+  return platform::NewPosixSystemInfo(folders);
+}
+std::unique_ptr<platform::Security> NewTestSecurity() {
+  return platform::NewPosixSecurity();
+}
+std::unique_ptr<platform::Drives> TestDrives::NewMachineDrives() {
+  return platform::NewPosixDrives("/nonexistent/mounts");
+}
+#endif
 
 std::vector<std::string> TestDrives::List() {
   std::vector<std::string> all = real_->List();
@@ -80,7 +182,8 @@ std::vector<std::string> TestDrives::List() {
 
 platform::Result<std::vector<std::string>> TestDrives::Subfolders(const platform::Path& folder) {
   for (const std::string& u : unreadable)
-    if (folder.string().starts_with(u)) return platform::Status::Error("no medium in " + u);
+    if (platform::Utf8FromPath(folder).starts_with(u))
+      return platform::Status::Error("no medium in " + u);
   return real_->Subfolders(folder);
 }
 
@@ -103,7 +206,7 @@ namespace {
 platform::UserFolders FoldersUnder(const platform::Path& home) {
   return platform::UserFoldersFrom([home](const char* name) -> const char* {
     static std::string value;
-    if (std::string(name) == "HOME") return (value = home.string()).c_str();
+    if (std::string(name) == "HOME") return (value = platform::Utf8FromPath(home)).c_str();
     return nullptr;
   });
 }
@@ -112,10 +215,10 @@ platform::UserFolders FoldersUnder(const platform::Path& home) {
 
 InstallerTest::InstallerTest()
     : folders(FoldersUnder(temp.path() / "home")),
-      settings(platform::NewIniSettings(folders.ConfigHome)),
+      settings(NewTestSettings(folders)),
       shell(folders),
-      security(platform::NewPosixSecurity()),
-      system(platform::NewPosixSystemInfo(folders)),
+      security(NewTestSecurity()),
+      system(NewTestSystemInfo(folders)),
       services{env, *settings, shell, titles, *security, *system, drives} {
   std::filesystem::create_directories(folders.Home);
   driver.OnFailure = [](const std::string& message) { ADD_FAILURE() << message; };
@@ -124,9 +227,9 @@ InstallerTest::InstallerTest()
 InstallerTest::~InstallerTest() = default;
 
 void InstallerTest::Start(std::vector<std::string> args) {
-  windows_ =
-      std::make_unique<InstallerWindows>(app, services, resources ? *resources : payload.Table(),
-                                         std::move(args), temp.path().string(), &steps);
+  windows_ = std::make_unique<InstallerWindows>(
+      app, services, resources ? *resources : payload.Table(), std::move(args),
+      platform::Utf8FromPath(temp.path()), &steps);
   steps.real = &windows_->Steps;
   Main().Show();
 }
@@ -143,7 +246,7 @@ std::string InstallerTest::Install() {
 }
 
 std::string InstallerTest::DefaultFolder() const {
-  return (folders.DataHome / "Zuvo").string();
+  return platform::Utf8FromPath(folders.DataHome / "Zuvo");
 }
 
 std::string InstallerTest::SettingsValue() {
@@ -154,7 +257,7 @@ std::vector<std::string> InstallerTest::FileNames(const platform::Path& folder) 
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (!entry.is_directory()) names.push_back(entry.path().filename().string());
+    if (!entry.is_directory()) names.push_back(platform::Utf8FromPath(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }

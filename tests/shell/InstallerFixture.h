@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathRules.h"
 #include "platform/Services.h"
 #include "shell/InstallerMain.h"
 #include "support/FaultEnv.h"
@@ -21,6 +22,9 @@
 #include "ui/HeadlessDriver.h"
 
 namespace shell_test {
+
+// The folder separator of this system, as the forms write folders.
+inline const std::string kSep(1, platform::Separator(platform::NativePathStyle()));
 
 // The payload items' content, by resource name, and the licence.
 std::map<std::string, std::string> PayloadContent();
@@ -38,10 +42,27 @@ class TestPayload {
   platform::Resources table_{{}};
 };
 
-// The XDG shell with its launchers written for real, but a launch recorded.
+// The shell the tests start from: on POSIX the XDG shell, writing its
+// launchers for real under the temporary home; on Windows a shell over two
+// folders of that home that writes each shortcut as a small file naming its
+// program (the real .LNK files are the Windows suites' own business).
+std::unique_ptr<platform::Shell> NewTestShell(const platform::UserFolders& folders);
+
+// The settings of one test: the INI file under the temporary home on POSIX,
+// in memory on Windows (the registry would carry values from test to test).
+std::unique_ptr<platform::Settings> NewTestSettings(const platform::UserFolders& folders);
+
+// The folder grant: nothing on POSIX, the real grant on Windows.
+std::unique_ptr<platform::Security> NewTestSecurity();
+
+// The programs folder of one test: under the temporary home on both systems.
+std::unique_ptr<platform::SystemInfo> NewTestSystemInfo(const platform::UserFolders& folders);
+
+// The shell of NewTestShell with its shortcuts written for real, but a launch
+// recorded.
 class RecordingShell final : public platform::Shell {
  public:
-  explicit RecordingShell(platform::UserFolders folders) : real_(platform::NewXdgShell(folders)) {}
+  explicit RecordingShell(platform::UserFolders folders) : real_(NewTestShell(folders)) {}
   platform::Result<platform::Path> SpecialFolderPath(platform::SpecialFolder which) override {
     return real_->SpecialFolderPath(which);
   }
@@ -88,7 +109,8 @@ class TestDrives final : public platform::Drives {
   std::vector<std::string> unreadable;
 
  private:
-  std::unique_ptr<platform::Drives> real_ = platform::NewPosixDrives("/nonexistent/mounts");
+  std::unique_ptr<platform::Drives> real_ = NewMachineDrives();
+  static std::unique_ptr<platform::Drives> NewMachineDrives();
 };
 
 // The installer's own resource steps, with hooks: what else happens while the

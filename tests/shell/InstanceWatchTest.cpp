@@ -10,7 +10,7 @@ namespace {
 
 class InstanceWatchTest : public InstallerTest {
  protected:
-  std::string Title() const { return "Zuvo - Zasoby w " + Main().DestFolder + "/"; }
+  std::string Title() const { return "Zuvo - Zasoby w " + Main().DestFolder + kSep; }
   TMainForm& Main() const { return windows_->MainForm; }
   bool Lit(const ui::Shape& light) const { return light.Brush() == ui::BrushStyle::Solid; }
   void ExpectHints(const char* hint) {
@@ -68,10 +68,10 @@ TEST_F(InstanceWatchTest, OnlyTheExactTitleOfThisFolderCounts) {
     std::string title;
     bool red;
   } cases[] = {
-      {"Zuvo - Zasoby w " + folder + "/", true},
+      {"Zuvo - Zasoby w " + folder + kSep, true},
       {"Zuvo - Zasoby w " + folder, false},  // no final separator
-      {"zuvo - zasoby w " + folder + "/", false},
-      {"Zuvo - Zasoby w " + folder + "/ ", false},
+      {"zuvo - zasoby w " + folder + kSep, false},
+      {"Zuvo - Zasoby w " + folder + kSep + " ", false},
       {"Zuvo - Zasoby w " + folder + "x/", false},
       {"Zuvo - Zasoby w /elsewhere/Zuvo/", false},
       {"", false},
@@ -88,11 +88,18 @@ TEST_F(InstanceWatchTest, OnlyTheExactTitleOfThisFolderCounts) {
 
 TEST_F(InstanceWatchTest, ACopyOnAFolderWithALongNameIsSeen) {
   // Its title is longer than the 255 characters a window title buffer holds.
+#ifdef _WIN32
+  // A Windows folder name stops at 248 characters; 245 still make the title
+  // longer than 255.
+  const size_t last = 245 - 2 - 150 - temp.path().string().size();
+#else
+  const size_t last = 150;
+#endif
   const std::string longFolder =
-      (temp.path() / std::string(150, 'z') / std::string(150, 'y')).string();
+      (temp.path() / std::string(150, 'z') / std::string(last, 'y')).string();
   std::filesystem::create_directories(longFolder);
   Start({longFolder});
-  titles.titles = {"Zuvo - Zasoby w " + longFolder + "/"};
+  titles.titles = {"Zuvo - Zasoby w " + longFolder + kSep};
   Tick();
   EXPECT_TRUE(Main().RedLight.Brush() == ui::BrushStyle::Solid);
   EXPECT_EQ(steps.readCalls, 0);
@@ -118,7 +125,7 @@ TEST_F(InstanceWatchTest, FolderSelectionLightsYellowAndHoldsTheButton) {
 
 TEST_F(InstanceWatchTest, ArgumentsStartTheInstallationOnceTheCopyHasEnded) {
   const std::string dest = (temp.path() / "Moje programy").string();
-  titles.titles = {"Zuvo - Zasoby w " + dest + "/"};
+  titles.titles = {"Zuvo - Zasoby w " + dest + kSep};
   Start({(temp.path() / "Moje").string(), "programy"});
   TMainForm& w = Main();
   EXPECT_FALSE(w.LicencePanel.Visible());

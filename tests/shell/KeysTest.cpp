@@ -30,7 +30,7 @@ TEST_F(KeysTest, EnterUnderARedLightDoesNothing) {
   Start();
   ToOptions();
   ASSERT_TRUE(Main().ActionButton.Focused());
-  titles.titles = {"Zuvo - Zasoby w " + Main().DestFolder + "/"};
+  titles.titles = {"Zuvo - Zasoby w " + Main().DestFolder + kSep};
   Tick();
   ASSERT_FALSE(Main().ActionButton.Enabled());
   EXPECT_TRUE(Main().PressKey(ui::keys::Enter));
@@ -49,14 +49,14 @@ TEST_F(KeysTest, EnterInTheNameBoxMakesTheFolderAfterAFailedAttempt) {
   ASSERT_TRUE(w.subdirName.Type("Nowy"));
   ASSERT_TRUE(w.PressKey(ui::keys::Enter));
   EXPECT_TRUE(w.SelectionMode);
-  EXPECT_TRUE(std::filesystem::is_directory(listed + "/Nowy"));
-  EXPECT_EQ(w.DirectoryListBox.Directory(), listed + "/Nowy");
+  EXPECT_TRUE(std::filesystem::is_directory(listed + kSep + "Nowy"));
+  EXPECT_EQ(w.DirectoryListBox.Directory(), listed + kSep + "Nowy");
   EXPECT_FALSE(app.Terminated());
 
   // With nothing typed Enter works no button either.
   ASSERT_TRUE(w.PressKey(ui::keys::Enter));
   EXPECT_TRUE(w.SelectionMode);
-  EXPECT_EQ(w.DirectoryListBox.Directory(), listed + "/Nowy");
+  EXPECT_EQ(w.DirectoryListBox.Directory(), listed + kSep + "Nowy");
 }
 
 TEST_F(KeysTest, SpaceOnAnOptionTogglesItAsAClickDoes) {
@@ -85,7 +85,7 @@ TEST_F(KeysTest, EnterInTheFolderListOpensTheHighlightedFolder) {
   Start();
   ToOptions();
   TMainForm& w = Main();
-  std::filesystem::create_directories(DefaultFolder() + "/Pod");
+  std::filesystem::create_directories(DefaultFolder() + kSep + "Pod");
   ASSERT_TRUE(w.destButton.Click());
   ASSERT_TRUE(w.DirectoryListBox.Focused());
   const auto& entries = w.DirectoryListBox.Entries();
@@ -95,12 +95,12 @@ TEST_F(KeysTest, EnterInTheFolderListOpensTheHighlightedFolder) {
   ASSERT_GE(pod, 0);
   w.DirectoryListBox.SetHighlighted(pod);
   ASSERT_TRUE(w.PressKey(ui::keys::Enter));
-  EXPECT_EQ(w.DirectoryListBox.Directory(), DefaultFolder() + "/Pod");
-  EXPECT_EQ(w.DestFolder, DefaultFolder() + "/Pod");
+  EXPECT_EQ(w.DirectoryListBox.Directory(), DefaultFolder() + kSep + "Pod");
+  EXPECT_EQ(w.DestFolder, DefaultFolder() + kSep + "Pod");
   EXPECT_TRUE(w.SelectionMode);
   // Without a move, Enter opens the current folder: nothing changes.
   ASSERT_TRUE(w.PressKey(ui::keys::Enter));
-  EXPECT_EQ(w.DirectoryListBox.Directory(), DefaultFolder() + "/Pod");
+  EXPECT_EQ(w.DirectoryListBox.Directory(), DefaultFolder() + kSep + "Pod");
   EXPECT_TRUE(w.SelectionMode);
 }
 

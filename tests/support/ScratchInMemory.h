@@ -2,7 +2,7 @@
 // that syncs files hundreds of times takes seconds there, not minutes on a
 // disk. Listed before the fixture that makes the TempDir, it points TMPDIR
 // at /dev/shm (where there is one); the fixture restores it with Restore()
-// once its folder is made.
+// once its folder is made. Windows has no such folder: there it does nothing.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +13,12 @@
 
 namespace testenv {
 
+#ifdef _WIN32
+class ScratchInMemory {
+ protected:
+  void Restore() {}
+};
+#else
 class ScratchInMemory {
  protected:
   ScratchInMemory() {
@@ -30,5 +36,6 @@ class ScratchInMemory {
  private:
   std::optional<std::string> saved_;
 };
+#endif
 
 }  // namespace testenv
