@@ -32,10 +32,10 @@ HBITMAP NamedPicture(const std::string& id) {
   return bitmap;
 }
 
-HIMAGELIST PictureList(const std::string& listId) {
-  static std::map<std::string, HIMAGELIST> lists;
+HIMAGELIST PictureList(const std::string& listId, bool stateList) {
+  static std::map<std::pair<std::string, bool>, HIMAGELIST> lists;
   if (listId.empty()) return nullptr;
-  auto it = lists.find(listId);
+  auto it = lists.find({listId, stateList});
   if (it != lists.end()) return it->second;
   HIMAGELIST list = nullptr;
   std::wstring name = PictureResourceName(listId);
@@ -44,11 +44,27 @@ HIMAGELIST PictureList(const std::string& listId) {
   if (strip != nullptr) {
     BITMAP bm{};
     GetObjectW(strip, sizeof bm, &bm);
-    list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, bm.bmWidth / 16, 0);
+    list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, bm.bmWidth / 16 + 1, 0);
+    if (stateList) {
+      // A blank: all of it the transparent colour.
+      HDC screen = GetDC(nullptr);
+      HBITMAP blank = CreateCompatibleBitmap(screen, 16, 16);
+      HDC dc = CreateCompatibleDC(screen);
+      HGDIOBJ old = SelectObject(dc, blank);
+      RECT r{0, 0, 16, 16};
+      HBRUSH brush = CreateSolidBrush(kTransparent);
+      FillRect(dc, &r, brush);
+      DeleteObject(brush);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      ReleaseDC(nullptr, screen);
+      ImageList_AddMasked(list, blank, kTransparent);
+      DeleteObject(blank);
+    }
     ImageList_AddMasked(list, strip, kTransparent);
     DeleteObject(strip);
   }
-  lists.emplace(listId, list);
+  lists.emplace(std::make_pair(listId, stateList), list);
   return list;
 }
 

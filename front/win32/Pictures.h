@@ -18,8 +18,9 @@ namespace front_win32 {
 // A picture by its own name (the logo); null when there is none.
 HBITMAP NamedPicture(const std::string& id);
 
-// A picture list of 16 x 16 pictures; null for an unknown list.
-HIMAGELIST PictureList(const std::string& listId);
+// A picture list of 16 x 16 pictures; null for an unknown list. As a state
+// list, a blank picture comes first: native state pictures count from 1.
+HIMAGELIST PictureList(const std::string& listId, bool stateList = false);
 
 // The resource name of a picture or list: its id in capitals.
 std::wstring PictureResourceName(const std::string& id);
