@@ -129,8 +129,7 @@ LRESULT Binder::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   if (child != nullptr && child != hwnd_) {
-    if (Binder* c = Of(child); c != nullptr && c->ParentMessage(msg, wp, lp, result))
-      return result;
+    if (Binder* c = Of(child); c != nullptr && c->ParentMessage(msg, wp, lp, result)) return result;
   }
   if (next_ == DefWindowProcW) {
     if (msg == WM_PAINT) {
@@ -207,8 +206,7 @@ void Binder::Mirror(const ui::Change& change) {
   switch (change.property) {
     case ui::Property::Bounds: {
       const ui::Rect& r = control_.Bounds();
-      SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }
     case ui::Property::Visible:

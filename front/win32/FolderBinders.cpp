@@ -64,8 +64,8 @@ class FolderListBinder : public Binder {
   FolderListBinder(ui::FolderList& f, HWND parent, BindContext& ctx)
       : Binder(f,
                CreateNative(WC_LISTBOXW, parent,
-                            LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
-                                WS_VSCROLL | WS_TABSTOP,
+                            LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
                             WS_EX_CLIENTEDGE),
                ctx),
         folders_(f) {
@@ -128,8 +128,9 @@ class FolderListBinder : public Binder {
     x += 20;
     HGDIOBJ old = SelectObject(d.hDC, FontOf(folders_.Font()));
     SetBkMode(d.hDC, TRANSPARENT);
-    SetTextColor(d.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                 : ToColorRef(folders_.Foreground(), GetSysColor(COLOR_WINDOWTEXT)));
+    SetTextColor(d.hDC, selected
+                            ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                            : ToColorRef(folders_.Foreground(), GetSysColor(COLOR_WINDOWTEXT)));
     RECT r = d.rcItem;
     r.left = x;
     std::wstring text = Wide(e.name);

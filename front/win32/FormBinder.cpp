@@ -110,8 +110,8 @@ void FormBinder::Mirror(const ui::Change& c) {
         // The size is the client area's, the place the whole window's.
         RECT outer{0, 0, r.width, r.height};
         AdjustWindowRectEx(&outer, Style(), FALSE, 0);
-        SetWindowPos(w, nullptr, r.left, r.top, outer.right - outer.left,
-                     outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(w, nullptr, r.left, r.top, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
       }
       break;
     }
@@ -125,20 +125,23 @@ void FormBinder::Mirror(const ui::Change& c) {
       }
       break;
     case ui::Property::Look: {
-      if (DWORD(GetWindowLongPtrW(w, GWL_STYLE)) != (Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE))) {
-        SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE)));
+      if (DWORD(GetWindowLongPtrW(w, GWL_STYLE)) !=
+          (Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE))) {
+        SetWindowLongPtrW(w, GWL_STYLE,
+                          LONG_PTR(Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE)));
         SetWindowPos(w, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         Mirror(ui::Change{ui::Property::Bounds});
       }
-      std::string id = form_.IconId().empty() && form_.App() != nullptr ? form_.App()->IconId()
-                                                                         : form_.IconId();
+      std::string id =
+          form_.IconId().empty() && form_.App() != nullptr ? form_.App()->IconId() : form_.IconId();
       HICON big = nullptr;
       HICON small = nullptr;
       if (!id.empty()) {
         std::wstring name = Wide(id);
         HINSTANCE self = GetModuleHandleW(nullptr);
-        big = static_cast<HICON>(LoadImageW(self, name.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+        big = static_cast<HICON>(LoadImageW(self, name.c_str(), IMAGE_ICON,
+                                            GetSystemMetrics(SM_CXICON),
                                             GetSystemMetrics(SM_CYICON), 0));
         small = static_cast<HICON>(LoadImageW(self, name.c_str(), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),

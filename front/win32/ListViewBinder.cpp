@@ -92,7 +92,8 @@ class ListViewBinder : public Binder {
         result = 0;
         return true;
       case WM_COMMAND:
-        if (HIWORD(wp) == EN_CHANGE && reinterpret_cast<HWND>(lp) == ListView_GetEditControl(hwnd())) {
+        if (HIWORD(wp) == EN_CHANGE &&
+            reinterpret_cast<HWND>(lp) == ListView_GetEditControl(hwnd())) {
           HWND editor = reinterpret_cast<HWND>(lp);
           Forward([this, editor] { list_.SetEditorText(TextOf(editor)); });
         }
@@ -212,7 +213,8 @@ class ListViewBinder : public Binder {
         COLORREF ground = ToColorRef(list_.Background(), GetSysColor(COLOR_WINDOW));
         ListView_SetBkColor(hwnd(), ground);
         ListView_SetTextBkColor(hwnd(), ground);
-        ListView_SetTextColor(hwnd(), ToColorRef(list_.Foreground(), GetSysColor(COLOR_WINDOWTEXT)));
+        ListView_SetTextColor(hwnd(),
+                              ToColorRef(list_.Foreground(), GetSysColor(COLOR_WINDOWTEXT)));
         InvalidateRect(hwnd(), nullptr, TRUE);
         break;
       }

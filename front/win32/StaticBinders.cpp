@@ -303,7 +303,13 @@ class ImageBinder : public Binder {
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, picture);
     SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, 0, 0, w, h, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    if (bm.bmBitsPixel == 32) {
+      // Premultiplied alpha: the ground shows through the transparent parts.
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+      AlphaBlend(dc, 0, 0, w, h, mem, 0, 0, bm.bmWidth, bm.bmHeight, blend);
+    } else {
+      StretchBlt(dc, 0, 0, w, h, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    }
     SelectObject(mem, old);
     DeleteDC(mem);
   }

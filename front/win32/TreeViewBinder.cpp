@@ -82,9 +82,8 @@ class TreeViewBinder : public Binder {
       return true;
     }
     if ((hit.flags & TVHT_ONITEMBUTTON) != 0) {
-      Forward([this, node] {
-        node->Expanded() ? tree_.UserCollapse(*node) : tree_.UserExpand(*node);
-      });
+      Forward(
+          [this, node] { node->Expanded() ? tree_.UserCollapse(*node) : tree_.UserExpand(*node); });
       return true;
     }
     ui::HitPart part = ui::HitPart::Label;
