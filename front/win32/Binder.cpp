@@ -141,6 +141,12 @@ LRESULT Binder::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
+    if (msg == WM_PRINTCLIENT) {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      Paint(reinterpret_cast<HDC>(wp), client);
+      return 0;
+    }
     if (msg == WM_ERASEBKGND) return 1;  // Paint draws the whole window
   }
   return CallNext(msg, wp, lp);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -230,7 +231,11 @@ class ShapeBinder : public Binder {
 class ProgressBinder : public Binder {
  public:
   ProgressBinder(ui::ProgressBar& b, HWND parent, BindContext& ctx)
-      : Binder(b, CreateNative(PROGRESS_CLASSW, parent, PBS_SMOOTH), ctx), bar_(b) {}
+      : Binder(b, CreateNative(PROGRESS_CLASSW, parent, PBS_SMOOTH), ctx), bar_(b) {
+    // A themed bar draws in the theme's colours: the bar colour needs the
+    // classic look.
+    SetWindowTheme(hwnd(), L" ", L" ");
+  }
 
  protected:
   void Mirror(const ui::Change& c) override {
