@@ -1,4 +1,4 @@
-// An automatic fresh installation by the installer program, as a separate
+// An automatic fresh installation by ZuvoSetup.exe, as a separate
 // process under Windows (Wine here), into a folder with Polish letters and
 // spaces: it ends with 0, the folder holds the nine files as the payload
 // carries them, the registry holds the folder, and the shortcuts on the
