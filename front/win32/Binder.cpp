@@ -93,7 +93,9 @@ LRESULT Binder::CallNext(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT Binder::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
-  if (OwnMessage(msg, wp, lp, result)) return result;
+  // A detached binder's control may be gone: the window goes on alone.
+  if (!attached_ && msg != WM_NCDESTROY) return CallNext(msg, wp, lp);
+  if (attached_ && OwnMessage(msg, wp, lp, result)) return result;
   HWND child = nullptr;
   switch (msg) {
     case WM_COMMAND:
@@ -129,7 +131,9 @@ LRESULT Binder::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   if (child != nullptr && child != hwnd_) {
-    if (Binder* c = Of(child); c != nullptr && c->ParentMessage(msg, wp, lp, result)) return result;
+    if (Binder* c = Of(child);
+        c != nullptr && c->attached_ && c->ParentMessage(msg, wp, lp, result))
+      return result;
   }
   if (next_ == DefWindowProcW) {
     if (msg == WM_PAINT) {

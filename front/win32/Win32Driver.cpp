@@ -172,7 +172,8 @@ bool Win32Driver::RouteKey(const MSG& msg) {
   if (IsModifierKey(msg.wParam)) return system;
   int key = ToUiKey(msg.wParam);
   ui::Shift shift = CurrentShift();
-  if (system) shift = shift | ui::kAlt;
+  // The context bit says Alt was held (F10 comes as a system key without it).
+  if (system && (msg.lParam & (LPARAM(1) << 29)) != 0) shift = shift | ui::kAlt;
   if (!Mirroring()) {
     ui::Form& form = binder->form();
     if (down) {
