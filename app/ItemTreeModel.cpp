@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPixmap>
 
-#include "app/ItemDetails.h"
 #include "app/ViewerTexts.h"
 #include "data/ItemPresentation.h"
 #include "front/qt/Pictures.h"
@@ -16,11 +15,6 @@ namespace {
 
 constexpr int kFolderPicture = 0;
 
-int SectionOfRow(int row) {
-  static constexpr int kSections[] = {ikIngredient, ikStock, ikLabel};
-  return row >= 0 && row < 3 ? kSections[row] : 0;
-}
-
 }  // namespace
 
 ItemTreeModel::ItemTreeModel(const ViewerData& data, std::string shortDateFormat, double now,
@@ -30,23 +24,7 @@ ItemTreeModel::ItemTreeModel(const ViewerData& data, std::string shortDateFormat
   for (int i = 0; i < count; ++i)
     pictures_.emplace_back(QPixmap::fromImage(front_qt::ListPicture(ui::pictures::kItems, i)));
 
-  entries_.push_back({data.pantry->GetRoot(), -1, 0, 0, 0, ItemRole::PantryHeading, 0});
-  entries_.push_back({data.cookbook->GetRoot(), -1, 1, 0, 0, ItemRole::CookbookHeading, 0});
-  // Breadth first: the entries of one node's children are appended together
-  // when that node's turn comes, after all entries made before it.
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const int32_t first = static_cast<int32_t>(entries_.size());
-    int32_t row = 0;
-    for (PNode child = entries_[i].node->FirstChild; child; child = child->Next, ++row) {
-      const Entry& parentEntry = entries_[i];
-      const ItemRole role = ChildRole(parentEntry.role, parentEntry.section, *child->Item);
-      const uint8_t section =
-          role == ItemRole::Section ? static_cast<uint8_t>(SectionOfRow(row)) : parentEntry.section;
-      entries_.push_back({child, static_cast<int32_t>(i), row, 0, 0, role, section});
-    }
-    entries_[i].firstChild = first;
-    entries_[i].childCount = row;
-  }
+  entries_ = FlattenViewerTree(data);
 }
 
 const ItemTreeModel::Entry* ItemTreeModel::EntryOf(const QModelIndex& index) const {
@@ -81,31 +59,13 @@ int ItemTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QString ItemTreeModel::Caption(const Entry& e) const {
-  switch (e.role) {
-    case ItemRole::PantryHeading:
-    case ItemRole::CookbookHeading:
-      return front_qt::ToQt(RoleText(e.role));
-    case ItemRole::Section:
-      switch (e.section) {
-        case ikIngredient:
-          return front_qt::ToQt(texts::kSkladniki);
-        case ikStock:
-          return front_qt::ToQt(texts::kZapasy);
-        case ikLabel:
-          return front_qt::ToQt(texts::kEtykiety);
-      }
-      break;
-    default:
-      break;
-  }
-  return front_qt::ToQt(ViewerCaption(*e.node->Item, shortDateFormat_));
+  return front_qt::ToQt(EntryCaption(e, shortDateFormat_));
 }
 
 QVariant ItemTreeModel::data(const QModelIndex& index, int role) const {
   const Entry* e = EntryOf(index);
   if (!e) return {};
-  const bool structural = e->role == ItemRole::PantryHeading ||
-                          e->role == ItemRole::CookbookHeading || e->role == ItemRole::Section;
+  const bool structural = IsStructural(e->role);
   switch (role) {
     case Qt::DisplayRole:
       return Caption(*e);

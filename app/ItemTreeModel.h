@@ -3,9 +3,8 @@
 // cookbook's folders below the second, and every item below them with its
 // caption and its list picture. Read-only.
 //
-// The model keeps one entry per node in a flat table made by walking the
-// trees breadth first, so the children of a node sit side by side and a row
-// is found in constant time; nothing recurses, however deep a tree is. The
+// The model keeps the viewer's flat table of entries (ViewerTree.h), so a row
+// is found in constant time and nothing recurses, however deep a tree is. The
 // ViewerData must outlive the model.
 #pragma once
 
@@ -17,6 +16,7 @@
 
 #include "app/ItemRole.h"
 #include "app/ViewerData.h"
+#include "app/ViewerTree.h"
 
 namespace viewer {
 
@@ -47,17 +47,8 @@ class ItemTreeModel : public QAbstractItemModel {
   QModelIndex CookbookIndex() const { return index(1, 0); }
 
  private:
-  struct Entry {
-    PNode node;
-    int32_t parent;  // -1 for the headings
-    int32_t row;
-    int32_t firstChild;
-    int32_t childCount;
-    ItemRole role;
-    uint8_t section;  // 4, 8, 16 in the pantry; 0 in the cookbook
-  };
+  using Entry = TreeEntry;
 
-  void AddTree(PNode root, ItemRole heading);
   const Entry* EntryOf(const QModelIndex& index) const;
   QString Caption(const Entry& e) const;
 
