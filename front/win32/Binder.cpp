@@ -1,5 +1,7 @@
 #include "front/win32/Binder.h"
 
+#include <commctrl.h>
+
 #include <map>
 
 #include "front/win32/KindBinders.h"
@@ -211,16 +213,61 @@ void Binder::RepaintNow() {
   if (IsWindowVisible(hwnd_)) UpdateWindow(hwnd_);
 }
 
+// The tooltip window of a top-level window, made when first needed.
+HWND TipsOf(HWND root) {
+  constexpr const wchar_t* kTips = L"ZuvoTips";
+  auto tips = static_cast<HWND>(GetPropW(root, kTips));
+  if (tips == nullptr) {
+    tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+    SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400);
+    SetPropW(root, kTips, tips);
+  }
+  return tips;
+}
+
+void Binder::MirrorHint() {
+  HWND parent = GetParent(hwnd_);
+  if (parent == nullptr || (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) == 0) return;
+  HWND tips = TipsOf(GetAncestor(hwnd_, GA_ROOT));
+  // The kinds that let the mouse through to their parent (labels, shapes,
+  // pictures) have their tool on the parent, over their place; the others
+  // are their own tool.
+  const ui::ControlKind kind = control_.Kind();
+  const bool onParent = kind == ui::ControlKind::Label || kind == ui::ControlKind::Shape ||
+                        kind == ui::ControlKind::Image;
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = parent;
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  ti.uFlags = onParent ? 0 : TTF_IDISHWND;
+  SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  if (control_.Hint().empty() || !control_.Visible()) return;
+  std::wstring text = LabelText(control_.Hint());
+  const ui::Rect& r = control_.Bounds();
+  ti.uFlags |= TTF_SUBCLASS;
+  ti.rect = RECT{r.left, r.top, r.left + r.width, r.top + r.height};
+  ti.lpszText = text.data();
+  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
 void Binder::Mirror(const ui::Change& change) {
   if (hwnd_ == nullptr) return;
   switch (change.property) {
     case ui::Property::Bounds: {
       const ui::Rect& r = control_.Bounds();
       SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!control_.Hint().empty()) MirrorHint();
       break;
     }
     case ui::Property::Visible:
       ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+      if (!control_.Hint().empty()) MirrorHint();
+      break;
+    case ui::Property::Hint:
+      MirrorHint();
       break;
     case ui::Property::Enabled:
       EnableWindow(hwnd_, control_.Enabled());

@@ -107,6 +107,8 @@ class Binder {
   // Repaints now: long work does not return to the message loop between
   // its steps.
   void RepaintNow();
+  // Shows the control's hint over its place (or none when it has none).
+  void MirrorHint();
 
   BindContext& ctx_;
 

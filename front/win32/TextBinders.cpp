@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include "front/win32/KindBinders.h"
+#include "front/win32/RtfText.h"
 #include "front/win32/WinLook.h"
 
 namespace front_win32 {
@@ -96,7 +97,8 @@ class RichEditBinder : public Binder {
   void Mirror(const ui::Change& c) override {
     switch (c.property) {
       case ui::Property::Content: {
-        RtfSource source{&rich_.Rtf(), 0};
+        const std::string document = WithUnicodeEscapes(rich_.Rtf());
+        RtfSource source{&document, 0};
         EDITSTREAM stream{};
         stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
         stream.pfnCallback = &ReadRtf;

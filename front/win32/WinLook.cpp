@@ -1,5 +1,6 @@
 #include "front/win32/WinLook.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -71,7 +72,10 @@ HFONT FontOf(const ui::Font& f) {
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
   LOGFONTW lf{};
-  lf.lfHeight = -f.height;  // the character height, not the cell's
+  // The character height, not the cell's, a pixel less: the TrueType faces
+  // that stand in for the bitmap font the windows were fitted to are wider
+  // at the same height.
+  lf.lfHeight = -std::max(6, f.height - 1);
   lf.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = f.italic;
   lf.lfUnderline = f.underline;

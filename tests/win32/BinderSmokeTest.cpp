@@ -35,6 +35,9 @@ TEST_F(Win32FormTest, WindowShowsTheDeclaration) {
   EXPECT_EQ(r.right - r.left, 90);
   EXPECT_EQ(GetWindowLongPtrW(next, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
   EXPECT_EQ(TextOf(WindowOf(form.Info)), "Zażółć gęślą jaźń");
+  // The RTF document read by the native control, its letters whole.
+  EXPECT_NE(TextOf(WindowOf(form.Licence)).find("Program jest bezpłatny dla każdego."),
+            std::string::npos);
 
   HWND rows = WindowOf(form.Rows);
   ASSERT_EQ(ListView_GetItemCount(rows), 3);

@@ -23,6 +23,7 @@
 #include "ui/ListView.h"
 #include "ui/PictureIds.h"
 #include "ui/ProgressBar.h"
+#include "ui/RichEdit.h"
 #include "ui/Shape.h"
 #include "ui/ToolBar.h"
 #include "ui/ToolButton.h"
@@ -78,6 +79,9 @@ class SmokeForm : public ui::Form {
     Tools.SetBounds(8, 210, 67, 104);
     Tools.SetButtonSize(67, 52);
     Add.SetCaption("&Nowa nazwa");
+    Licence.SetBounds(216, 210, 196, 100);
+    Licence.LoadRtf(R"({\rtf1\ansi\ansicpg1250\deff0{\fonttbl{\f0\fswiss Arial;}})"
+                    R"(\b Umowa\b0\par Program jest bezp\'b3atny dla ka\'bfdego.\par})");
     Create();
   }
 
@@ -92,6 +96,7 @@ class SmokeForm : public ui::Form {
   ui::TreeView Options{this, "Options"};
   ui::ToolBar Tools{this, "Tools"};
   ui::ToolButton Add{&Tools, "Add"};
+  ui::RichEdit Licence{this, "Licence"};
 };
 
 class Win32FormTest : public ::testing::Test {
