@@ -6,8 +6,11 @@
 #include "app/ViewedFolder.h"
 #include "app/ViewerTexts.h"
 #include "data/ItemData.h"
+#include "data/ItemPresentation.h"
+#include "front/win32/Pictures.h"
 #include "platform/PathText.h"
 #include "platform/win/WideText.h"
+#include "ui/PictureIds.h"
 
 namespace viewer {
 
@@ -16,6 +19,9 @@ namespace {
 using platform::win::WideFromUtf8;
 
 constexpr wchar_t kClassName[] = L"ZuvoViewerWindow";
+
+// The picture of the headings and sections.
+constexpr int kFolderPicture = 0;
 
 // The installer's look: dark grey ground, white text, lime headings.
 constexpr COLORREF kGround = RGB(0x49, 0x49, 0x49);
@@ -112,7 +118,7 @@ bool WinViewerWindow::Create(int show, bool quitOnClose) {
   type.lpfnWndProc = Procedure;
   type.hInstance = GetModuleHandleW(nullptr);
   type.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
-  type.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  type.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   type.hbrBackground = ground_;
   type.lpszClassName = kClassName;
   // A second window of the same process finds the class made already.
@@ -213,6 +219,8 @@ void WinViewerWindow::MakeControls() {
   }
   SetText(descriptionLabel_, texts::kDescription);
 
+  SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL,
+               reinterpret_cast<LPARAM>(front_win32::PictureList(ui::pictures::kItems)));
   SendMessageW(tree_, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kListGround));
   SendMessageW(tree_, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(kWhite));
   SendMessageW(values_, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(kListGround));
@@ -233,7 +241,10 @@ void WinViewerWindow::FillTree() {
     TVINSERTSTRUCTW insert{};
     insert.hParent = e.parent < 0 ? TVI_ROOT : items_[static_cast<size_t>(e.parent)];
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.iImage =
+        IsStructural(e.role) ? kFolderPicture : ItemImageIndex(*e.node->Item, now_);
+    insert.item.iSelectedImage = insert.item.iImage;
     insert.item.pszText = text.data();
     insert.item.lParam = static_cast<LPARAM>(i);
     insert.item.stateMask = TVIS_BOLD;

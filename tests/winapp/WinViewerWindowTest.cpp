@@ -113,18 +113,36 @@ TEST(WinViewerWindowTest, TitleKeepsPolishLettersOfTheFolder) {
   EXPECT_EQ(ShownText(w->Problems()), "");
 }
 
-TEST(WinViewerWindowTest, TreeShowsPantrySectionsAndCookbookOpened) {
+int PictureOf(HWND tree, HTREEITEM item) {
+  TVITEMW query{};
+  query.mask = TVIF_IMAGE;
+  query.hItem = item;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+  return query.iImage;
+}
+
+TEST(WinViewerWindowTest, TreeShowsPantrySectionsAndCookbookOpenedWithPictures) {
   testenv::MemEnv env;
   WriteFolder(env);
   auto w = OpenWindow(env);
-  const std::vector<std::vector<std::string>> paths = {
-      {"Spiżarnia", "Składniki", "Jaja i produkty mleczne", "Mleko spożywcze, 3,5% tłuszczu"},
-      {"Spiżarnia", "Zapasy", "Nabiał", "Mleko UHT, 05.03.2010"},
-      {"Spiżarnia", "Etykiety", "Preparaty PKU", "Chleb niskobiałkowy"},
-      {"Książka kucharska", "Śniadania", "Owsianka na mleku", "Sos jabłkowy", "Jabłko"},
+  ASSERT_NE(SendMessageW(w->Tree(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0), 0);
+  const struct {
+    std::vector<std::string> path;
+    int picture;
+  } rows[] = {
+      {{"Spiżarnia", "Składniki"}, 0},
+      {{"Spiżarnia", "Składniki", "Jaja i produkty mleczne"}, 2},
+      {{"Spiżarnia", "Składniki", "Jaja i produkty mleczne", "Mleko spożywcze, 3,5% tłuszczu"}, 4},
+      // Past its shelf period of three days.
+      {{"Spiżarnia", "Zapasy", "Nabiał", "Mleko UHT, 05.03.2010"}, 8},
+      {{"Spiżarnia", "Etykiety", "Preparaty PKU", "Chleb niskobiałkowy"}, 10},
+      {{"Książka kucharska", "Śniadania", "Owsianka na mleku", "Sos jabłkowy", "Jabłko"}, 4},
   };
-  for (const auto& path : paths)
-    EXPECT_NE(Find(w->Tree(), path), nullptr) << path.back();
+  for (const auto& r : rows) {
+    HTREEITEM item = Find(w->Tree(), r.path);
+    ASSERT_NE(item, nullptr) << r.path.back();
+    EXPECT_EQ(PictureOf(w->Tree(), item), r.picture) << r.path.back();
+  }
   for (const char* heading : {"Spiżarnia", "Książka kucharska"}) {
     HTREEITEM item = Find(w->Tree(), {heading});
     ASSERT_NE(item, nullptr);
