@@ -281,8 +281,7 @@ void WinViewerWindow::Layout() {
   MoveWindow(weight_, left, y, right, 2 * line, TRUE);
   y += 2 * line + gap / 2;
   // Tall enough for the header and the nine rows, so they read at a glance.
-  const LRESULT needed = SendMessageW(values_, LVM_APPROXIMATEVIEWRECT, 9, MAKELPARAM(-1, -1));
-  const int valuesHeight = HIWORD(needed) > 0 ? HIWORD(needed) + 4 : 10 * (line + 2) + 8;
+  const int valuesHeight = 10 * (line + 2) + 8;
   MoveWindow(values_, left, y, right, valuesHeight, TRUE);
   if (Shown(values_)) y += valuesHeight + gap;
   MoveWindow(descriptionLabel_, left, y, right, line, TRUE);
