@@ -150,6 +150,33 @@ TEST_F(Win32FormTest, SelectionMovesDeselectFirstByClickAndByKey) {
   EXPECT_FALSE(form.Rows.Row(1).Selected());
 }
 
+TEST_F(Win32FormTest, TreeClicksSayWhichPartWasClicked) {
+  std::vector<std::pair<int, ui::HitPart>> clicks;
+  int changes = 0;
+  form.Options.OnChange = [&](ui::TreeView&, ui::TreeNode*) { ++changes; };
+  form.Options.OnClick = [&](ui::Control&) {
+    clicks.emplace_back(form.Options.Selected()->AbsoluteIndex(), form.Options.LastClickPart());
+  };
+  HWND tree = WindowOf(form.Options);
+  HTREEITEM desktop =
+      TreeView_GetChild(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  RECT label;
+  ASSERT_TRUE(TreeView_GetItemRect(tree, desktop, &label, TRUE));
+  const int y = (label.top + label.bottom) / 2;
+  Click(tree, label.left + 4, y);
+  Click(tree, label.left - 8, y);  // the picture left of the label
+  EXPECT_EQ(clicks, (std::vector<std::pair<int, ui::HitPart>>{{2, ui::HitPart::Label},
+                                                              {2, ui::HitPart::Image}}));
+  EXPECT_EQ(changes, 1);  // the second click selected nothing new
+  EXPECT_EQ(TreeView_GetSelection(tree), desktop);
+  EXPECT_TRUE(form.Options.Focused());
+
+  // A selection made by code shows, and raises the ui event only.
+  form.Options.Select(&form.Options.Node(0));
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
+}
+
 TEST_F(Win32FormTest, EditedRunsAfterTheEditorClosed) {
   HWND rows = WindowOf(form.Rows);
   std::vector<std::string> seen;
