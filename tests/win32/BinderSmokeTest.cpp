@@ -65,6 +65,30 @@ TEST_F(Win32FormTest, WindowShowsTheDeclaration) {
   EXPECT_EQ(item.iImage, 2);
 }
 
+// The hint of a control as its tooltip says it; empty when it has none.
+std::string TipOf(HWND control) {
+  HWND root = GetAncestor(control, GA_ROOT);
+  auto tips = static_cast<HWND>(GetPropW(root, L"ZuvoTips"));
+  if (tips == nullptr) return {};
+  wchar_t text[256] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = GetParent(control);
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.lpszText = text;
+  SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+  return Narrow(text);
+}
+
+TEST_F(Win32FormTest, HintsAreTooltips) {
+  form.Next.SetHint("Przejdź do wyboru składników");
+  form.Unlit.SetHint("Zielone światło do instalacji");  // a kind the mouse passes through
+  EXPECT_EQ(TipOf(WindowOf(form.Next)), "Przejdź do wyboru składników");
+  EXPECT_EQ(TipOf(WindowOf(form.Unlit)), "Zielone światło do instalacji");
+  form.Next.SetHint("");
+  EXPECT_EQ(TipOf(WindowOf(form.Next)), "");
+}
+
 TEST_F(Win32FormTest, LightsAndBarAreDrawnInTheirColours) {
   const uint32_t lime = 0x00FF00;
   const uint32_t ground = kGround;
@@ -265,6 +289,16 @@ TEST_F(Win32FormTest, CloseBoxIsTheFormsCloseRequest) {
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(IsWindowVisible(window));
+
+  // A form without a close box has no system menu; its client area keeps
+  // the declared size.
+  EXPECT_NE(GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU, 0);
+  form.SetHasCloseBox(false);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU, 0);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 420);
+  EXPECT_EQ(client.bottom, 320);
 }
 
 TEST_F(Win32FormTest, ModalLoopDisablesTheOtherWindowsAndEndsAtItsResult) {
