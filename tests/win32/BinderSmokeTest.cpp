@@ -221,8 +221,12 @@ TEST_F(Win32FormTest, EditedRunsAfterTheEditorClosed) {
   EXPECT_EQ(form.Rows.Row(0).Caption(), "Jabłko źółte");
   EXPECT_EQ(ListText(rows, 0, 0), "Jabłko źółte");
 
-  // Esc closes the editor with no event and the caption unchanged.
-  ASSERT_TRUE(form.Rows.UserEdit(form.Rows.Row(1)));
+  // F2 on the focused row opens the editor; Esc closes it with no event
+  // and the caption unchanged.
+  form.Rows.SetFocus();
+  form.Rows.SetFocusedRow(&form.Rows.Row(1));
+  Key(rows, VK_F2);
+  EXPECT_TRUE(form.Rows.IsEditing());
   editor = ListView_GetEditControl(rows);
   ASSERT_NE(editor, nullptr);
   SetWindowTextW(editor, L"Pigwa");
