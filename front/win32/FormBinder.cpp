@@ -13,7 +13,7 @@ bool IsGraphic(ui::ControlKind k) {
   return k == ui::ControlKind::Label || k == ui::ControlKind::Shape || k == ui::ControlKind::Image;
 }
 
-constexpr DWORD kBaseStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | WS_MINIMIZEBOX;
+constexpr DWORD kBaseStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
 
 }  // namespace
 
