@@ -13,7 +13,7 @@ bool IsGraphic(ui::ControlKind k) {
   return k == ui::ControlKind::Label || k == ui::ControlKind::Shape || k == ui::ControlKind::Image;
 }
 
-constexpr DWORD kBaseStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | WS_MINIMIZEBOX;
+constexpr DWORD kBaseStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
 
 }  // namespace
 
@@ -125,10 +125,12 @@ void FormBinder::Mirror(const ui::Change& c) {
       }
       break;
     case ui::Property::Look: {
-      if (DWORD(GetWindowLongPtrW(w, GWL_STYLE)) !=
-          (Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE))) {
-        SetWindowLongPtrW(w, GWL_STYLE,
-                          LONG_PTR(Style() | (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE)));
+      // The close box comes with the system menu.
+      const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+      const LONG_PTR want =
+          form_.HasCloseBox() ? style | WS_SYSMENU : style & ~LONG_PTR(WS_SYSMENU);
+      if (want != style) {
+        SetWindowLongPtrW(w, GWL_STYLE, want);
         SetWindowPos(w, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         Mirror(ui::Change{ui::Property::Bounds});

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <uxtheme.h>
 
 #include <algorithm>
 
@@ -233,8 +232,13 @@ class ProgressBinder : public Binder {
   ProgressBinder(ui::ProgressBar& b, HWND parent, BindContext& ctx)
       : Binder(b, CreateNative(PROGRESS_CLASSW, parent, PBS_SMOOTH), ctx), bar_(b) {
     // A themed bar draws in the theme's colours: the bar colour needs the
-    // classic look.
-    SetWindowTheme(hwnd(), L" ", L" ");
+    // classic look. Windows without themes have no uxtheme.dll at all.
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    if (HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll")) {
+      if (auto set = reinterpret_cast<SetTheme>(
+              reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme"))))
+        set(hwnd(), L" ", L" ");
+    }
   }
 
  protected:

@@ -184,9 +184,11 @@ bool Win32Driver::RouteKey(const MSG& msg) {
     AfterInput();
   }
   // Dialog keys are the form's alone; the rest also do what they do in
-  // their window (typing, moving in lists).
+  // their window (typing, moving in lists). F2 is the list editor's key,
+  // and the ui list opens its editor itself: the native list must not
+  // start (and so end) one of its own.
   return key == ui::keys::Enter || key == ui::keys::Escape || key == ui::keys::Tab ||
-         (shift & ui::kAlt) != 0 || system;
+         key == ui::keys::F2 || (shift & ui::kAlt) != 0 || system;
 }
 
 }  // namespace front_win32

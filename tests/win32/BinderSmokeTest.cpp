@@ -65,6 +65,30 @@ TEST_F(Win32FormTest, WindowShowsTheDeclaration) {
   EXPECT_EQ(item.iImage, 2);
 }
 
+// The hint of a control as its tooltip says it; empty when it has none.
+std::string TipOf(HWND control) {
+  HWND root = GetAncestor(control, GA_ROOT);
+  auto tips = static_cast<HWND>(GetPropW(root, L"ZuvoTips"));
+  if (tips == nullptr) return {};
+  wchar_t text[256] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = GetParent(control);
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  ti.lpszText = text;
+  SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+  return Narrow(text);
+}
+
+TEST_F(Win32FormTest, HintsAreTooltips) {
+  form.Next.SetHint("Przejdź do wyboru składników");
+  form.Unlit.SetHint("Zielone światło do instalacji");  // a kind the mouse passes through
+  EXPECT_EQ(TipOf(WindowOf(form.Next)), "Przejdź do wyboru składników");
+  EXPECT_EQ(TipOf(WindowOf(form.Unlit)), "Zielone światło do instalacji");
+  form.Next.SetHint("");
+  EXPECT_EQ(TipOf(WindowOf(form.Next)), "");
+}
+
 TEST_F(Win32FormTest, LightsAndBarAreDrawnInTheirColours) {
   const uint32_t lime = 0x00FF00;
   const uint32_t ground = kGround;
@@ -150,6 +174,33 @@ TEST_F(Win32FormTest, SelectionMovesDeselectFirstByClickAndByKey) {
   EXPECT_FALSE(form.Rows.Row(1).Selected());
 }
 
+TEST_F(Win32FormTest, TreeClicksSayWhichPartWasClicked) {
+  std::vector<std::pair<int, ui::HitPart>> clicks;
+  int changes = 0;
+  form.Options.OnChange = [&](ui::TreeView&, ui::TreeNode*) { ++changes; };
+  form.Options.OnClick = [&](ui::Control&) {
+    clicks.emplace_back(form.Options.Selected()->AbsoluteIndex(), form.Options.LastClickPart());
+  };
+  HWND tree = WindowOf(form.Options);
+  HTREEITEM desktop =
+      TreeView_GetChild(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  RECT label;
+  ASSERT_TRUE(TreeView_GetItemRect(tree, desktop, &label, TRUE));
+  const int y = (label.top + label.bottom) / 2;
+  Click(tree, label.left + 4, y);
+  Click(tree, label.left - 8, y);  // the picture left of the label
+  EXPECT_EQ(clicks, (std::vector<std::pair<int, ui::HitPart>>{{2, ui::HitPart::Label},
+                                                              {2, ui::HitPart::Image}}));
+  EXPECT_EQ(changes, 1);  // the second click selected nothing new
+  EXPECT_EQ(TreeView_GetSelection(tree), desktop);
+  EXPECT_TRUE(form.Options.Focused());
+
+  // A selection made by code shows, and raises the ui event only.
+  form.Options.Select(&form.Options.Node(0));
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
+}
+
 TEST_F(Win32FormTest, EditedRunsAfterTheEditorClosed) {
   HWND rows = WindowOf(form.Rows);
   std::vector<std::string> seen;
@@ -170,8 +221,12 @@ TEST_F(Win32FormTest, EditedRunsAfterTheEditorClosed) {
   EXPECT_EQ(form.Rows.Row(0).Caption(), "Jabłko źółte");
   EXPECT_EQ(ListText(rows, 0, 0), "Jabłko źółte");
 
-  // Esc closes the editor with no event and the caption unchanged.
-  ASSERT_TRUE(form.Rows.UserEdit(form.Rows.Row(1)));
+  // F2 on the focused row opens the editor; Esc closes it with no event
+  // and the caption unchanged.
+  form.Rows.SetFocus();
+  form.Rows.SetFocusedRow(&form.Rows.Row(1));
+  Key(rows, VK_F2);
+  EXPECT_TRUE(form.Rows.IsEditing());
   editor = ListView_GetEditControl(rows);
   ASSERT_NE(editor, nullptr);
   SetWindowTextW(editor, L"Pigwa");
@@ -238,6 +293,16 @@ TEST_F(Win32FormTest, CloseBoxIsTheFormsCloseRequest) {
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(form.Visible());
   EXPECT_FALSE(IsWindowVisible(window));
+
+  // A form without a close box has no system menu; its client area keeps
+  // the declared size.
+  EXPECT_NE(GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU, 0);
+  form.SetHasCloseBox(false);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU, 0);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 420);
+  EXPECT_EQ(client.bottom, 320);
 }
 
 TEST_F(Win32FormTest, ModalLoopDisablesTheOtherWindowsAndEndsAtItsResult) {
