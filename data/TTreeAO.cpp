@@ -252,15 +252,46 @@ PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   return node;
 }
 
-TTreeAO* TTreeAO::TreeOf(PNode node) const {
+namespace {
+
+// The topmost ancestor of node; null when it lies deeper than kClimb.
+PNode Top(PNode node) {
   for (int k = 0; node->Parent != nullptr; ++k) {
     if (k == kClimb) return nullptr;
     node = node->Parent;
   }
-  if (node == Root) return const_cast<TTreeAO*>(this);
+  return node;
+}
+
+}  // namespace
+
+TTreeAO* TTreeAO::Owning(PNode node) {
+  const PNode top = Top(node);
+  if (top == nullptr) return nullptr;
   std::lock_guard lock(gTreesLock);
-  auto found = Trees().find(node);
+  auto found = Trees().find(top);
   return found == Trees().end() ? nullptr : found->second;
+}
+
+TTreeAO* TTreeAO::TreeOf(PNode node) const {
+  // Most edits are a tree's own: no look-up then.
+  return Top(node) == Root ? const_cast<TTreeAO*>(this) : Owning(node);
+}
+
+void NoteRecordEdit(NodeData* node) {
+  if (node == nullptr) {
+    gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  TTreeAO* tree = TTreeAO::Owning(node);
+  if (tree == nullptr) {
+    NoteTreeEdit();
+    return;
+  }
+  gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+  if (tree->names_) tree->names_->builtAt = UINT64_MAX;
+  // The next search walks again before a table is built anew.
+  tree->walkedAt_ = UINT64_MAX;
 }
 
 void TTreeAO::Reshaped(TTreeAO* tree) {

@@ -79,8 +79,8 @@ class TTreeAO {
   // node lies). Name searches walk the tree; a search repeated with no edit
   // in between builds a table of the names and answers from it. Adding,
   // moving and freeing nodes (whichever tree's operation does it) keep the
-  // tables of the trees they touch; an edit a tree cannot see (a record
-  // assigned, NoteTreeEdit) retires every table.
+  // tables of the trees they touch; a record assigned retires its own tree's
+  // table, and a name changed in place (NoteTreeEdit) every table.
   PNode FindByItem(const ItemData* item) const;
   PNode FindByName(std::string_view name) const { return FindByNameKind(name, 0); }
   // kind 0 matches any kind; names compare under name equality.
@@ -106,6 +106,9 @@ class TTreeAO {
   // Counts a shape edit of tree; of trees unknown (null): every table and
   // every tree's ShapeEdits() is then behind.
   static void Reshaped(TTreeAO* tree);
+  // The live tree whose root is the topmost ancestor of node, not too deep.
+  static TTreeAO* Owning(PNode node);
+  friend void NoteRecordEdit(NodeData* node);
   uint64_t shapeEdits_ = 0;
   // Built when first needed; valid while UntrackedNameEdits() equals its stamp.
   mutable std::unique_ptr<NameTable> names_;

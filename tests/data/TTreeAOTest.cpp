@@ -459,9 +459,9 @@ PNode WalkFind(const TTreeAO& tree, const std::string& name, TItemKind kind) {
 }
 
 // Random adds, frees and moves, within a tree and between trees and made
-// through any tree's operations, with name searches warmed into their tables
-// between them: every search answers as a walk does, and ShapeEdits() moves
-// on for exactly the trees an edit touched.
+// through any tree's operations, and records assigned, with name searches
+// warmed into their tables between them: every search answers as a walk
+// does, and ShapeEdits() moves on for exactly the trees whose nodes changed.
 TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -508,12 +508,15 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
     } else if (op < 7) {
       by.DeleteNode(inA[size_t(1 + pick(int(inA.size()) - 1))]);
       touched[a] = true;
-    } else {
+    } else if (op < 9) {
       const PNode node = inA[size_t(1 + pick(int(inA.size()) - 1))];
       const PNode target = inB[size_t(pick(int(inB.size())))];
       if (inSubtree(target, node)) continue;
       by.MoveNode(node, target);
       touched[a] = touched[b] = true;
+    } else {  // a record assigned: a name changes, the shape does not
+      *inA[size_t(1 + pick(int(inA.size()) - 1))]->Item =
+          *NewItem(names[size_t(pick(int(names.size())))], ikIngredient);
     }
     for (int t = 0; t < 3; ++t)
       EXPECT_EQ(trees[size_t(t)]->ShapeEdits() != before[t], touched[t]) << t;
