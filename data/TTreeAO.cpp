@@ -38,11 +38,26 @@ PNode NewNodeWithItem(const ItemData& item) {
   return node;
 }
 
+// cp1250::ToLower as a table: building a name table folds every character
+// of every name, and a call per character would cost more than the fold.
+struct FoldTable {
+  unsigned char lower[256];
+  FoldTable() {
+    for (int c = 0; c < 256; ++c)
+      lower[c] = cp1250::ToLower(static_cast<unsigned char>(c));
+  }
+};
+const FoldTable& Fold() {
+  static const FoldTable table;
+  return table;
+}
+
 // The hash of a name with letter case folded as name equality folds it.
 uint64_t FoldedNameHash(std::string_view name) {
+  const unsigned char* lower = Fold().lower;
   uint64_t h = 1469598103934665603ULL;
   for (char c : name)
-    h = (h ^ cp1250::ToLower(static_cast<unsigned char>(c))) * 1099511628211ULL;
+    h = (h ^ lower[static_cast<unsigned char>(c)]) * 1099511628211ULL;
   return h;
 }
 
