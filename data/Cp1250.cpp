@@ -305,4 +305,12 @@ int Collate(std::string_view a, std::string_view b) {
   return caseTie;
 }
 
+void AppendCollationKey(std::string_view text, std::string& key) {
+  for (char c : text) {
+    const uint16_t w = kWeight[static_cast<unsigned char>(c)];
+    key += static_cast<char>(w >> 8);
+    key += static_cast<char>(w & 0xFF);
+  }
+}
+
 }  // namespace cp1250

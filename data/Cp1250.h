@@ -49,4 +49,11 @@ bool NamesEqual(std::string_view a, std::string_view b);
 //  - when all that ties, the first difference in case decides, small first.
 int Collate(std::string_view a, std::string_view b);
 
+// Appends the order key of text: two bytes per character, so that comparing
+// two keys byte by byte (as unsigned bytes) orders their texts as Collate
+// does before its tie of letter case. Equal keys leave only that tie; a
+// sort then compares keys in one buffer instead of weighing every character
+// anew at every comparison.
+void AppendCollationKey(std::string_view text, std::string& key);
+
 }  // namespace cp1250

@@ -29,9 +29,10 @@ struct NodeData;
 // not names need only TreeShapeEdits() to stay the same.
 inline std::atomic<uint64_t> gTreeEdits{0};
 inline std::atomic<uint64_t> gTreeShapeEdits{0};
-// The edits a tree's own table of names cannot follow: record assignments,
-// names changed in place, nodes moved. Nodes a tree adds or frees itself it
-// enters into or strikes from its table as it goes.
+// The edits no tree's table of names can follow: names changed in place,
+// and edits whose tree cannot be told. Nodes added, moved or freed are
+// entered into or struck from the tables of the trees they touch, and a
+// record assigned retires only its own tree's table.
 inline std::atomic<uint64_t> gUntrackedNameEdits{0};
 inline uint64_t TreeEdits() {
   return gTreeEdits.load(std::memory_order_relaxed);
@@ -55,6 +56,11 @@ inline void NoteTreeShapeEdit(bool namesTracked) {
   if (!namesTracked) gUntrackedNameEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A record that node holds was assigned, and its name may have changed: the
+// name table of the node's tree is given up (every table, when the tree
+// cannot be told). A record of no node is in no table.
+void NoteRecordEdit(NodeData* node);
+
 // The node that holds a record, set by the tree that takes it. A copy of a
 // record belongs to no node, and assigning one record to another leaves the
 // target where it is (and counts as an edit, since its name may change).
@@ -63,7 +69,7 @@ struct ItemOwner {
   ItemOwner() = default;
   ItemOwner(const ItemOwner&) noexcept {}
   ItemOwner& operator=(const ItemOwner&) noexcept {
-    NoteTreeEdit();
+    NoteRecordEdit(node);
     return *this;
   }
 };

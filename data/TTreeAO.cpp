@@ -1,8 +1,11 @@
 #include "data/TTreeAO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "data/Cp1250.h"
@@ -35,17 +38,66 @@ PNode NewNodeWithItem(const ItemData& item) {
   return node;
 }
 
+// cp1250::ToLower as a table: building a name table folds every character
+// of every name, and a call per character would cost more than the fold.
+struct FoldTable {
+  unsigned char lower[256];
+  FoldTable() {
+    for (int c = 0; c < 256; ++c)
+      lower[c] = cp1250::ToLower(static_cast<unsigned char>(c));
+  }
+};
+const FoldTable& Fold() {
+  static const FoldTable table;
+  return table;
+}
+
 // The hash of a name with letter case folded as name equality folds it.
 uint64_t FoldedNameHash(std::string_view name) {
+  const unsigned char* lower = Fold().lower;
   uint64_t h = 1469598103934665603ULL;
   for (char c : name)
-    h = (h ^ cp1250::ToLower(static_cast<unsigned char>(c))) * 1099511628211ULL;
+    h = (h ^ lower[static_cast<unsigned char>(c)]) * 1099511628211ULL;
   return h;
 }
 
 void FreeNode(PNode node) {
   node->~NodeData();  // destroys an item in the block, frees any other
   ::operator delete(node);
+}
+
+// Every live tree under its root node, so that an operation of one tree on
+// another tree's nodes (a move between two trees above all) keeps that
+// tree's table. Never destroyed: a tree may outlive static destruction.
+std::mutex gTreesLock;
+std::unordered_map<const NodeData*, TTreeAO*>& Trees() {
+  static auto* trees = new std::unordered_map<const NodeData*, TTreeAO*>;
+  return *trees;
+}
+
+// How far an edit climbs to learn the tree of a node. The data files' trees
+// are a few levels deep; for a node deeper than this the tree is not
+// sought, and the edit counts against every tree.
+constexpr int kClimb = 32;
+
+// TreeShapeEdits() at the last shape edit no tree could be named for.
+std::atomic<uint64_t> gUnattributedShapeEdits{0};
+
+// Calls f for node and every node of its subtree, in tree order.
+template <class F>
+void ForSubtree(PNode node, F f) {
+  PNode n = node;
+  for (;;) {
+    f(n);
+    if (n->FirstChild) {
+      n = n->FirstChild;
+      continue;
+    }
+    while (n != node && !n->Next)
+      n = n->Parent;
+    if (n == node) return;
+    n = n->Next;
+  }
 }
 
 }  // namespace
@@ -114,6 +166,12 @@ TTreeAO::TTreeAO(ItemPtr rootItem) {
   Root->Item = std::move(rootItem);
   if (!Root->Item) Root->Item = NewItem("", ikGroup);
   Root->Item->Owner.node = Root;
+  {
+    std::lock_guard lock(gTreesLock);
+    Trees()[Root] = this;
+  }
+  // A tree made where another was freed differs from it in ShapeEdits().
+  shapeEdits_ = gTreeShapeEdits.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TTreeAO::~TTreeAO() {
@@ -209,44 +267,105 @@ PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   return node;
 }
 
-bool TTreeAO::Holds(PNode node) const {
-  while (node->Parent)
+namespace {
+
+// The topmost ancestor of node; null when it lies deeper than kClimb.
+PNode Top(PNode node) {
+  for (int k = 0; node->Parent != nullptr; ++k) {
+    if (k == kClimb) return nullptr;
     node = node->Parent;
-  return node == Root;
+  }
+  return node;
+}
+
+}  // namespace
+
+TTreeAO* TTreeAO::Owning(PNode node) {
+  const PNode top = Top(node);
+  if (top == nullptr) return nullptr;
+  std::lock_guard lock(gTreesLock);
+  auto found = Trees().find(top);
+  return found == Trees().end() ? nullptr : found->second;
+}
+
+TTreeAO* TTreeAO::TreeOf(PNode node) const {
+  // Most edits are a tree's own: no look-up then.
+  return Top(node) == Root ? const_cast<TTreeAO*>(this) : Owning(node);
+}
+
+void NoteRecordEdit(NodeData* node) {
+  if (node == nullptr) {
+    gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  TTreeAO* tree = TTreeAO::Owning(node);
+  if (tree == nullptr) {
+    NoteTreeEdit();
+    return;
+  }
+  gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+  if (tree->names_) tree->names_->builtAt = UINT64_MAX;
+  // The next search walks again before a table is built anew.
+  tree->walkedAt_ = UINT64_MAX;
+}
+
+void TTreeAO::Reshaped(TTreeAO* tree) {
+  NoteTreeShapeEdit(tree != nullptr);
+  if (tree != nullptr) {
+    tree->shapeEdits_ = TreeShapeEdits();
+  } else {
+    gUnattributedShapeEdits.store(TreeShapeEdits(), std::memory_order_relaxed);
+  }
+}
+
+uint64_t TTreeAO::ShapeEdits() const {
+  return std::max(shapeEdits_, gUnattributedShapeEdits.load(std::memory_order_relaxed));
 }
 
 void TTreeAO::Added(PNode node) {
-  NameTable* table = TrackedNames();
-  // A caller that adds below another tree's node leaves this table untouched
-  // and the other one behind: every table is given up.
-  if (table != nullptr && !Holds(node)) {
-    NoteTreeShapeEdit(false);
-    return;
-  }
-  const bool tracked = table == nullptr || table->Add(node);
-  if (!tracked) names_->builtAt = UINT64_MAX;
-  NoteTreeShapeEdit(true);
+  TTreeAO* tree = TreeOf(node);
+  NameTable* table = tree != nullptr ? tree->TrackedNames() : nullptr;
+  if (table != nullptr && !table->Add(node)) tree->names_->builtAt = UINT64_MAX;
+  Reshaped(tree);
 }
 
 void TTreeAO::MoveNode(PNode node, PNode target) {
   if (!node || !target || node == target) return;
-  // Either end may be another tree's: no table can follow.
-  NoteTreeShapeEdit(false);
+  TTreeAO* from = TreeOf(node);
+  TTreeAO* to = TreeOf(target);
+  NameTable* fromTable = from != nullptr ? from->TrackedNames() : nullptr;
+  if (fromTable != nullptr) ForSubtree(node, [&](PNode n) { fromTable->Remove(n); });
   Unlink(node);
   AppendChild(target, node);
+  NameTable* toTable = to != nullptr ? to->TrackedNames() : nullptr;
+  if (toTable != nullptr) {
+    bool tracked = true;
+    ForSubtree(node, [&](PNode n) { tracked = tracked && toTable->Add(n); });
+    if (!tracked) to->names_->builtAt = UINT64_MAX;
+  }
+  if (from == nullptr || to == nullptr) {
+    Reshaped(nullptr);  // a tree left unnamed: every table is given up
+    return;
+  }
+  Reshaped(from);
+  if (to != from) Reshaped(to);
 }
 
 void TTreeAO::DeleteNode(PNode node) {
   if (!node) return;
   if (node == Root) {
+    {
+      std::lock_guard lock(gTreesLock);
+      Trees().erase(Root);
+    }
     Root = nullptr;
     names_.reset();
   }
-  // A node of another tree leaves that tree's table behind: every table is
-  // given up rather than one left pointing at freed nodes.
-  const bool mine = Root == nullptr || Holds(node);
-  NameTable* table = mine ? TrackedNames() : nullptr;
-  NoteTreeShapeEdit(mine);
+  // A node of a tree that cannot be named would leave that tree's table
+  // pointing at freed nodes: every table is given up then.
+  TTreeAO* tree = Root == nullptr ? this : TreeOf(node);
+  NameTable* table = tree != nullptr ? tree->TrackedNames() : nullptr;
+  Reshaped(tree);
   Unlink(node);
   // Free the subtree bottom-up without recursion: descend to a leaf, free it,
   // and continue with what became the first child of its parent.

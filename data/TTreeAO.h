@@ -69,12 +69,18 @@ class TTreeAO {
 
   int32_t GetCount() const { return Count; }
 
+  // TreeShapeEdits() just after the last node added to, moved into or out
+  // of, or freed from this tree (or at its making): a table over this tree's
+  // nodes stays valid while it stays the same, whatever other trees do.
+  uint64_t ShapeEdits() const;
+
   // Searches answer in tree order from the root's first child; the root is
   // never a result. FindByItem follows the item's owner link (as deep as the
   // node lies). Name searches walk the tree; a search repeated with no edit
-  // in between builds a table of the names and answers from it. The tree's
-  // own AddChild and DeleteNode keep the table; any other edit (a record
-  // assigned, a node moved, NoteTreeEdit) retires it.
+  // in between builds a table of the names and answers from it. Adding,
+  // moving and freeing nodes (whichever tree's operation does it) keep the
+  // tables of the trees they touch; a record assigned retires its own tree's
+  // table, and a name changed in place (NoteTreeEdit) every table.
   PNode FindByItem(const ItemData* item) const;
   PNode FindByName(std::string_view name) const { return FindByNameKind(name, 0); }
   // kind 0 matches any kind; names compare under name equality.
@@ -90,8 +96,20 @@ class TTreeAO {
   // The table if it is current; the tree's own adds and deletes keep it so.
   NameTable* TrackedNames() const;
   void Added(PNode node);
-  // Whether node lies in this tree (its topmost ancestor is the root).
-  bool Holds(PNode node) const;
+  // The nodes of a subtree leaving this tree, or entering it (its parent
+  // already linked): struck from or entered into its table.
+  void Leaving(PNode node);
+  void Entered(PNode node);
+  // The tree whose root is the topmost ancestor of node: this one or another
+  // live tree; null when there is none or the node lies too deep to look.
+  TTreeAO* TreeOf(PNode node) const;
+  // Counts a shape edit of tree; of trees unknown (null): every table and
+  // every tree's ShapeEdits() is then behind.
+  static void Reshaped(TTreeAO* tree);
+  // The live tree whose root is the topmost ancestor of node, not too deep.
+  static TTreeAO* Owning(PNode node);
+  friend void NoteRecordEdit(NodeData* node);
+  uint64_t shapeEdits_ = 0;
   // Built when first needed; valid while UntrackedNameEdits() equals its stamp.
   mutable std::unique_ptr<NameTable> names_;
   // UntrackedNameEdits() at the last name search that walked the tree.

@@ -296,8 +296,8 @@ class TManageForm : public ui::Form {
   void BindStage3();
 
   ManageContext context_;
-  // The index of ReadyCounterparts, for matcherTree_ as it stood at
-  // TreeShapeEdits() matcherAt_.
+  // The index of ReadyCounterparts, for matcherTree_ as it stood at its
+  // ShapeEdits() matcherAt_.
   std::unique_ptr<BestMatchIndex> matcher_;
   const TTreeAO* matcherTree_ = nullptr;
   uint64_t matcherAt_ = 0;

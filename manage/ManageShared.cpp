@@ -210,10 +210,12 @@ const std::vector<PNode>& TManageForm::MarkedNodes(const TTreeAO& tree, uint32_t
 
 void TManageForm::ReadyCounterparts() {
   const TTreeAO* pantry = State().NewPantry.get();
-  // Only nodes added, moved or freed make the index wrong: no handler renames
-  // an item of the new pantry, while renames elsewhere are frequent.
-  const uint64_t now = TreeShapeEdits();
-  if (pantry == nullptr || (matcher_ && matcherTree_ == pantry && matcherAt_ == now)) return;
+  // Only nodes added to, moved into or out of, or freed from the new pantry
+  // make the index wrong: no handler renames an item of it, while renames
+  // and moves elsewhere are frequent.
+  if (pantry == nullptr) return;
+  const uint64_t now = pantry->ShapeEdits();
+  if (matcher_ && matcherTree_ == pantry && matcherAt_ == now) return;
   matcher_ = std::make_unique<BestMatchIndex>(*pantry);
   matcherTree_ = pantry;
   matcherAt_ = now;

@@ -47,11 +47,20 @@ RecipeLinks LinkRecipeCopies(const TTreeAO* missing, const TTreeAO* book) {
   RecipeLinks links;
   if (missing == nullptr || book == nullptr) return links;
   // The book's recipes by name, each list in tree order, so that a copy finds
-  // the first recipe it is a copy of without a walk over all of them.
+  // the first recipe it is a copy of without a walk over all of them. Only
+  // the names the copies bear get a list: the copies are few, the recipes
+  // many, and a recipe no copy names costs a look-up rather than an entry.
   std::unordered_map<uint64_t, std::vector<PNode>> byName;
+  for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
+    for (PNode c = e->FirstChild; c != nullptr; c = c->Next)
+      byName.try_emplace(NameHash(c->Item->Name, 0));
+  }
+  if (byName.empty()) return links;
   for (PNode folder = book->Root->FirstChild; folder != nullptr; folder = folder->Next) {
-    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
-      byName[NameHash(recipe->Item->Name, 0)].push_back(recipe);
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
+      auto named = byName.find(NameHash(recipe->Item->Name, 0));
+      if (named != byName.end()) named->second.push_back(recipe);
+    }
   }
   for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
     for (PNode c = e->FirstChild; c != nullptr; c = c->Next) {

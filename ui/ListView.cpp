@@ -1,6 +1,8 @@
 #include "ui/ListView.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "data/Cp1250.h"
 
@@ -45,7 +47,7 @@ ListItem& ListView::Add(const std::string& caption, std::string sortKey) {
 ListItem& ListView::Insert(std::unique_ptr<ListItem> row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
   if (!sorted_) inOrder_ = false;
-  held_.insert(row.get());
+  held_.Insert(row.get(), row.get());
   rows_.insert(rows_.begin() + long(pos), std::move(row));
   Renumber(pos);
   RowNotify(Property::RowInserted, int(pos));
@@ -59,7 +61,7 @@ void ListView::Remove(ListItem& row) {
   if (lastMadeVisible_ == &row) lastMadeVisible_ = nullptr;
   Rebind(row, nullptr);
   if (row.selected_) Unlist(row);
-  held_.erase(&row);
+  held_.Erase(&row, &row);
   size_t index = size_t(row.index_);
   rows_.erase(rows_.begin() + long(index));
   Renumber(index);
@@ -71,8 +73,8 @@ void ListView::Clear() {
   if (focusedRow_ != nullptr) SetFocusedRow(nullptr);
   lastMadeVisible_ = nullptr;
   if (rows_.empty()) return;
-  held_.clear();
-  byData_.clear();
+  held_.Clear();
+  byData_.Clear();
   selectedRows_.clear();
   rows_.clear();
   inOrder_ = true;
@@ -95,26 +97,17 @@ ListItem* ListView::FindData(const void* data) const {
   }
   // The first from the top among the rows bound to it.
   ListItem* first = nullptr;
-  auto [from, to] = byData_.equal_range(data);
-  for (auto it = from; it != to; ++it) {
-    if (first == nullptr || it->second->index_ < first->index_) first = it->second;
-  }
+  byData_.ForEach(data, [&first](ListItem* row) {
+    if (first == nullptr || row->index_ < first->index_) first = row;
+  });
   return first;
 }
 
 void ListView::Rebind(ListItem& row, void* data) {
   if (row.data_ == data) return;
-  if (row.data_ != nullptr) {
-    auto [from, to] = byData_.equal_range(row.data_);
-    for (auto it = from; it != to; ++it) {
-      if (it->second == &row) {
-        byData_.erase(it);
-        break;
-      }
-    }
-  }
+  if (row.data_ != nullptr) byData_.Erase(row.data_, &row);
   row.data_ = data;
-  if (data != nullptr) byData_.emplace(data, &row);
+  if (data != nullptr) byData_.Insert(data, &row);
 }
 
 void ListView::Renumber(size_t from) {
@@ -256,13 +249,55 @@ void ListView::SortAll() {
   // of the selection only) stay as they are without a sort.
   // A list known to be in the default order (no row added or renamed since it
   // was last in order) is not even checked: a check costs a comparison per row.
-  const bool known = inOrder_ && !customOrder_;
-  if (!known && !std::is_sorted(rows_.begin(), rows_.end(), before)) {
-    std::stable_sort(rows_.begin(), rows_.end(), before);
+  if (customOrder_) {
+    if (!std::is_sorted(rows_.begin(), rows_.end(), before)) {
+      std::stable_sort(rows_.begin(), rows_.end(), before);
+      Renumber(0);
+    }
+  } else if (!inOrder_ && SortByCaption()) {
     Renumber(0);
   }
   inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
+}
+
+bool ListView::SortByCaption() {
+  // The rows' order keys side by side in one buffer, and the rows sorted by
+  // them: comparisons read that buffer instead of following every row to its
+  // caption and weighing each character again. Keys that tie leave the tie
+  // of letter case to the full comparison.
+  struct Key {
+    size_t at;
+    size_t size;
+    size_t row;  // its place in rows_
+  };
+  std::string buffer;
+  size_t bytes = 0;
+  for (const auto& row : rows_)
+    bytes += row->SortKey().size() * 2;
+  buffer.reserve(bytes);
+  std::vector<Key> keys;
+  keys.reserve(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const size_t at = buffer.size();
+    cp1250::AppendCollationKey(rows_[i]->SortKey(), buffer);
+    keys.push_back({at, buffer.size() - at, i});
+  }
+  const auto before = [&](const Key& a, const Key& b) {
+    const int c = std::string_view(buffer)
+                      .substr(a.at, a.size)
+                      .compare(std::string_view(buffer).substr(b.at, b.size));
+    if (c != 0) return c < 0;
+    return CollateCaptions(*rows_[a.row], *rows_[b.row]) < 0;
+  };
+  if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
+  std::stable_sort(keys.begin(), keys.end(), before);
+  std::vector<std::unique_ptr<ListItem>> sorted;
+  sorted.reserve(rows_.size());
+  for (const Key& k : keys)
+    sorted.push_back(std::move(rows_[k.row]));
+  rows_ = std::move(sorted);
+  return true;
 }
 
 void ListView::Reposition(ListItem& row) {

@@ -35,12 +35,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ui/Control.h"
 #include "ui/ListItem.h"
+#include "ui/RowTable.h"
 
 namespace ui {
 
@@ -166,7 +165,7 @@ class ListView : public Control {
   void Unlist(ListItem& row);
   bool FewSelected() const;
   // Whether the row is still one of this list's (handlers may remove rows).
-  bool Holds(const ListItem* row) const { return held_.count(row) != 0; }
+  bool Holds(const ListItem* row) const { return held_.Contains(row, row); }
   // Binds a row to other data, keeping byData_ in step.
   void Rebind(ListItem& row, void* data);
   ListItem& Insert(std::unique_ptr<ListItem> row);
@@ -174,6 +173,8 @@ class ListView : public Control {
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
   void SortAll();
+  // Sorts rows_ in the default order (stable); false when it was in order.
+  bool SortByCaption();
   void Reposition(ListItem& row);
   bool KeyDownEvent(int key, Shift shift);
 
@@ -182,8 +183,8 @@ class ListView : public Control {
   // Look-ups that would otherwise walk every row, which handlers do once per
   // selection change: the rows' addresses, the rows bound to each non-null
   // data pointer, and the selected rows.
-  std::unordered_set<const ListItem*> held_;
-  std::unordered_multimap<const void*, ListItem*> byData_;
+  RowTable held_;  // each row under its own address
+  RowTable byData_;
   std::vector<ListItem*> selectedRows_;  // in no order; ListItem::selectedAt_
   bool showHeaders_ = true;
   std::string imagesId_;

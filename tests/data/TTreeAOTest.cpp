@@ -6,8 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "data/Cp1250.h"
 
 namespace {
 
@@ -446,6 +449,78 @@ TEST(TTreeAO, FindByItemFollowsTheNodeToAnotherTree) {
   auto copy = CopyTree(*other);
   EXPECT_EQ(copy->FindByItem(item), nullptr);
   EXPECT_EQ(copy->FindByItem(copy->Root->FirstChild->Item.get()), copy->Root->FirstChild);
+}
+
+// The first node of that name and kind in tree order, by a plain walk.
+PNode WalkFind(const TTreeAO& tree, const std::string& name, TItemKind kind) {
+  for (PNode n = tree.GetNext(tree.Root); n; n = tree.GetNext(n))
+    if ((kind == 0 || n->Item->Kind == kind) && cp1250::NamesEqual(n->Item->Name, name)) return n;
+  return nullptr;
+}
+
+// Random adds, frees and moves, within a tree and between trees and made
+// through any tree's operations, and records assigned, with name searches
+// warmed into their tables between them: every search answers as a walk
+// does, and ShapeEdits() moves on for exactly the trees whose nodes changed.
+TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const std::vector<std::string> names = {"Sol",  "SOL", "Cukier", "cukier", "Mąka",   "MĄKA",
+                                          "Maka", "Ryż", "Owoce",  "Jabłko", "Pieprz", "Kasza"};
+  std::vector<std::unique_ptr<TTreeAO>> trees;
+  for (int t = 0; t < 3; ++t)
+    trees.push_back(NewTree());
+  auto nodesOf = [](const TTreeAO& tree) {
+    std::vector<PNode> nodes{tree.Root};
+    for (PNode n = tree.GetNext(tree.Root); n; n = tree.GetNext(n))
+      nodes.push_back(n);
+    return nodes;
+  };
+  auto inSubtree = [](PNode n, PNode of) {
+    for (; n; n = n->Parent)
+      if (n == of) return true;
+    return false;
+  };
+  for (int step = 0; step < 1500; ++step) {
+    SCOPED_TRACE(step);
+    for (int k = 0; k < 2; ++k) {  // past the walk, into the tables
+      for (const auto& tree : trees) {
+        const std::string& name = names[size_t(pick(int(names.size())))];
+        const TItemKind kind = pick(3) == 0 ? ikIngredient : 0;
+        ASSERT_EQ(tree->FindByNameKind(name, kind), WalkFind(*tree, name, kind)) << name;
+      }
+    }
+    uint64_t before[3];
+    for (int t = 0; t < 3; ++t)
+      before[t] = trees[size_t(t)]->ShapeEdits();
+    TTreeAO& by = *trees[size_t(pick(3))];  // whose operation it is
+    const int a = pick(3);
+    const int b = pick(3);
+    const std::vector<PNode> inA = nodesOf(*trees[size_t(a)]);
+    const std::vector<PNode> inB = nodesOf(*trees[size_t(b)]);
+    bool touched[3] = {false, false, false};
+    const int op = pick(10);
+    if (op < 5 || inA.size() < 2) {
+      by.AddChild(
+          inA[size_t(pick(int(inA.size())))],
+          *NewItem(names[size_t(pick(int(names.size())))], pick(2) ? ikIngredient : ikGroup));
+      touched[a] = true;
+    } else if (op < 7) {
+      by.DeleteNode(inA[size_t(1 + pick(int(inA.size()) - 1))]);
+      touched[a] = true;
+    } else if (op < 9) {
+      const PNode node = inA[size_t(1 + pick(int(inA.size()) - 1))];
+      const PNode target = inB[size_t(pick(int(inB.size())))];
+      if (inSubtree(target, node)) continue;
+      by.MoveNode(node, target);
+      touched[a] = touched[b] = true;
+    } else {  // a record assigned: a name changes, the shape does not
+      *inA[size_t(1 + pick(int(inA.size()) - 1))]->Item =
+          *NewItem(names[size_t(pick(int(names.size())))], ikIngredient);
+    }
+    for (int t = 0; t < 3; ++t)
+      EXPECT_EQ(trees[size_t(t)]->ShapeEdits() != before[t], touched[t]) << t;
+  }
 }
 
 }  // namespace

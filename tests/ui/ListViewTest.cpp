@@ -1,6 +1,8 @@
 // List views: the order of selection events, no events on removal, in-place
 // editing that reports after the editor closed, sorting, picture requests
 // and the notices a binder receives.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,77 @@ TEST_F(ListViewTest, LookupsFollowBindingSortingAndRemoval) {
   EXPECT_EQ(list.FindData(&a), nullptr);
   list.Add("figa").SetSelected(true);
   EXPECT_EQ(list.SelectedCount(), 1);
+}
+
+// Sorting many rows at once orders them as a stable sort by the collation
+// does: letter case, diacritics, blanks, digits, prefixes and equal captions
+// (which keep the order they were added in).
+TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortByCollation) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> parts = {"a", "A", "ą", "Ą", "b", "ć", "C", "z", "ż",  "Ż",
+                                          "ź", " ", "1", "9", ",", "é", "ł", "Ł", "ab", "AB"};
+  list.Clear();
+  std::vector<std::pair<std::string, int>> made;  // caption, order added
+  for (int i = 0; i < 400; ++i) {
+    std::string caption;
+    for (int n = std::uniform_int_distribution<int>(0, 4)(rng); n > 0; --n)
+      caption += parts[size_t(std::uniform_int_distribution<int>(0, int(parts.size()) - 1)(rng))];
+    ListItem& row =
+        i % 2 ? list.Add(caption) : list.Add(caption, cp1250::FromUtf8Replacing(caption));
+    row.SetData(&made);  // rows tell apart by their place
+    made.push_back({caption, i});
+  }
+  std::vector<const ListItem*> added;
+  for (int i = 0; i < list.Count(); ++i)
+    added.push_back(&list.Row(i));
+  std::vector<const ListItem*> expected = added;
+  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
+    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
+  });
+  list.SetSorted(true);
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
+    EXPECT_EQ(list.Row(i).Index(), i);
+  }
+}
+
+// Rows added, rebound and removed at random: the first row bound to each
+// datum, and whether a row is still held, as a scan of the rows tells.
+TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
+  std::mt19937 rng(3);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  int data[8];
+  std::vector<ListItem*> removed;  // addresses no longer held (compared, never read)
+  list.Clear();
+  for (int step = 0; step < 3000; ++step) {
+    const int op = pick(10);
+    if (op < 4 || list.Count() == 0) {
+      list.Add(std::to_string(step)).SetData(pick(4) ? &data[pick(8)] : nullptr);
+    } else if (op < 7) {
+      list.Row(pick(list.Count())).SetData(pick(4) ? &data[pick(8)] : nullptr);
+    } else {
+      ListItem& row = list.Row(pick(list.Count()));
+      removed.push_back(&row);
+      list.Remove(row);
+    }
+    for (int d = 0; d < 8; ++d) {
+      ListItem* first = nullptr;
+      for (int i = 0; i < list.Count() && first == nullptr; ++i)
+        if (list.Row(i).Data() == &data[d]) first = &list.Row(i);
+      ASSERT_EQ(list.FindData(&data[d]), first) << step << " " << d;
+    }
+  }
+  // A removed row's address may have gone to a new row; any other is refused.
+  ASSERT_GT(list.Count(), 0);
+  EXPECT_TRUE(list.UserClick(&list.Row(0)));
+  for (ListItem* gone : removed) {
+    bool reused = false;
+    for (int i = 0; i < list.Count(); ++i)
+      reused = reused || &list.Row(i) == gone;
+    if (!reused) {
+      EXPECT_FALSE(list.UserClick(gone));
+    }
+  }
 }
 
 }  // namespace
