@@ -1,5 +1,6 @@
 #include "tree/PantryMigration.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,12 @@ TItemKind RemoveDuplicates(ResourceState& state, CopyTrees& copies, MigrationLog
 void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
   TTreeAO& old = *state.OldPantry;
   BestMatchIndex matcher(old);
+  // Each item superseded leaves the found pantry: the log holds at most as
+  // many as either pantry, and grows once.
+  if (log)
+    log->superseded.reserve(
+        log->superseded.size() +
+        static_cast<size_t>(std::max(0, std::min(old.GetCount(), state.NewPantry->GetCount()))));
   for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
