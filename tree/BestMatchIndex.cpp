@@ -31,6 +31,7 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
+  candidates_.reserve(static_cast<size_t>(std::max(tree.GetCount() - 1, 0)));
   if (tree.Root)
     for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node))
       if (IsMatchCandidate(node->Item->Kind)) candidates_.push_back(node);
@@ -79,6 +80,8 @@ void BestMatchIndex::EnsureWords() {
   std::unordered_map<std::string, uint32_t> collided;
   std::vector<std::string_view> views;
   wordStart_.reserve(candidates_.size() + 1);
+  signature_.reserve(candidates_.size());
+  repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
   for (uint32_t k = 0; k < candidates_.size(); ++k) {
     // A candidate gone has left the tree with its name: it gets no words.
