@@ -31,17 +31,21 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
-  candidates_.reserve(static_cast<size_t>(std::max(tree.GetCount() - 1, 0)));
+  const auto nodes = static_cast<size_t>(std::max(tree.GetCount() - 1, 0));
+  candidates_.reserve(nodes);
+  byName_.Reserve(nodes);
+  byValues_.Reserve(nodes);
+  // One walk: each item is hashed while the walk has it at hand; a large
+  // pantry does not fit in the caches, and a second walk would read it again.
   if (tree.Root)
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node))
-      if (IsMatchCandidate(node->Item->Kind)) candidates_.push_back(node);
-  byName_.Reserve(candidates_.size());
-  byValues_.Reserve(candidates_.size());
-  for (uint32_t k = 0; k < candidates_.size(); ++k) {
-    const ItemData& item = *candidates_[k]->Item;
-    byName_.AddBulk(NameHash(item.Name, 0), k);
-    byValues_.AddBulk(KindlessValueHash(item), k);
-  }
+    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
+      const ItemData& item = *node->Item;
+      if (!IsMatchCandidate(item.Kind)) continue;
+      const auto k = static_cast<uint32_t>(candidates_.size());
+      candidates_.push_back(node);
+      byName_.AddBulk(NameHash(item.Name, 0), k);
+      byValues_.AddBulk(KindlessValueHash(item), k);
+    }
   alive_.assign(candidates_.size(), 1);
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);

@@ -28,11 +28,24 @@ TreeItemIndex::TreeItemIndex(TTreeAO& tree, bool deferParts) : tree_(tree), defe
   if (!tree.Root) return;
   const auto nodes = static_cast<size_t>(std::max(tree.GetCount() - 1, 0));
   slots_.reserve(nodes);
+  // The keys every use needs are hashed in this walk, while each item is at
+  // hand: a large tree does not fit in the caches, and a later walk would
+  // read it again. Parts are looked up by value, and an index that follows
+  // replacements finds copies by both keys.
   for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
+    const ItemData& item = *n->Item;
     Slot& slot = slots_.emplace_back();
     slot.node = n;
     slot.link = static_cast<uint32_t>(slots_.size() - 1);
-    slot.isPart = !IsComposite(*n->Item);
+    slot.isPart = !IsComposite(item);
+    if (slot.isPart) {
+      slot.valueKey = ValueHash(item);
+      slot.keysKnown |= 2;
+    }
+    if (defer_) {
+      slot.nameKey = NameHash(item.Name, item.Kind);
+      slot.keysKnown |= 1;
+    }
   }
 }
 
