@@ -94,8 +94,9 @@ class TreeItemIndex {
   const bool defer_;
   // Per position in tree order (root excluded), together, so that checking a
   // hit reads one place before the node: the node, the keys of its item as
-  // loaded, hashed when first needed (keysKnown: bit 1 name, bit 2 values),
-  // its way to its class (union-find), whether it is a part, and, by class
+  // loaded (keysKnown: bit 1 name, bit 2 values; hashed by the walk that
+  // makes the index where every use needs them, else when first needed), its
+  // way to its class (union-find), whether it is a part, and, by class
   // id, whether the class was replaced since the index was made (the data of
   // the many classes never replaced is their own item's).
   struct Slot {
