@@ -31,16 +31,21 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
+  const auto nodes = static_cast<size_t>(std::max(tree.GetCount() - 1, 0));
+  candidates_.reserve(nodes);
+  byName_.Reserve(nodes);
+  byValues_.Reserve(nodes);
+  // One walk: each item is hashed while the walk has it at hand; a large
+  // pantry does not fit in the caches, and a second walk would read it again.
   if (tree.Root)
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node))
-      if (IsMatchCandidate(node->Item->Kind)) candidates_.push_back(node);
-  byName_.Reserve(candidates_.size());
-  byValues_.Reserve(candidates_.size());
-  for (uint32_t k = 0; k < candidates_.size(); ++k) {
-    const ItemData& item = *candidates_[k]->Item;
-    byName_.AddBulk(NameHash(item.Name, 0), k);
-    byValues_.AddBulk(KindlessValueHash(item), k);
-  }
+    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
+      const ItemData& item = *node->Item;
+      if (!IsMatchCandidate(item.Kind)) continue;
+      const auto k = static_cast<uint32_t>(candidates_.size());
+      candidates_.push_back(node);
+      byName_.AddBulk(NameHash(item.Name, 0), k);
+      byValues_.AddBulk(KindlessValueHash(item), k);
+    }
   alive_.assign(candidates_.size(), 1);
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);
@@ -51,11 +56,36 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  // Words by the key of their upper-cased form; the few words whose keys
-  // collide with another's are told apart by their text.
-  std::unordered_map<uint64_t, uint32_t> wordByKey;
+  // Words by the key of their upper-cased form, in a flat table that grows
+  // by doubling; the few words whose keys collide with another's are told
+  // apart by their text.
+  std::vector<uint64_t> keyOf(std::bit_ceil(std::max<size_t>(candidates_.size() * 4, 16)));
+  std::vector<uint32_t> wordOf(keyOf.size(), kNoHit);
+  size_t used = 0;
+  auto slot = [&](uint64_t key) {
+    const size_t mask = keyOf.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+    while (wordOf[i] != kNoHit && keyOf[i] != key)
+      i = (i + 1) & mask;
+    return i;
+  };
+  auto grow = [&] {
+    std::vector<uint64_t> keys = std::move(keyOf);
+    std::vector<uint32_t> words = std::move(wordOf);
+    keyOf.assign(keys.size() * 2, 0);
+    wordOf.assign(keys.size() * 2, kNoHit);
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (words[i] != kNoHit) {
+        const size_t at = slot(keys[i]);
+        keyOf[at] = keys[i];
+        wordOf[at] = words[i];
+      }
+  };
   std::unordered_map<std::string, uint32_t> collided;
   std::vector<std::string_view> views;
+  wordStart_.reserve(candidates_.size() + 1);
+  signature_.reserve(candidates_.size());
+  repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
   for (uint32_t k = 0; k < candidates_.size(); ++k) {
     // A candidate gone has left the tree with its name: it gets no words.
@@ -64,8 +94,15 @@ void BestMatchIndex::EnsureWords() {
     for (size_t j = 0; j < views.size(); ++j) {
       const std::string_view view = views[j];
       const auto next = static_cast<uint32_t>(words_.size());
-      auto [it, added] = wordByKey.try_emplace(NameHash(view, 0), next);
-      uint32_t w = it->second;
+      const uint64_t key = NameHash(view, 0);
+      size_t at = slot(key);
+      bool added = wordOf[at] == kNoHit;
+      if (added) {
+        keyOf[at] = key;
+        wordOf[at] = next;
+        if (++used * 2 > keyOf.size()) grow();
+      }
+      uint32_t w = added ? next : wordOf[at];
       if (!added && !cp1250::NamesEqual(words_[w], view)) {
         const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
         w = other->second;
@@ -73,7 +110,6 @@ void BestMatchIndex::EnsureWords() {
       }
       if (added) {
         words_.push_back(cp1250::UpperCase(view));
-        occurrences_.emplace_back();
         firstPosition_.push_back(static_cast<uint32_t>(j));
         repeatedIn_.emplace_back();
       }
@@ -95,14 +131,24 @@ void BestMatchIndex::EnsureWords() {
     }
     signature_.push_back(signature);
     repeats_.push_back(static_cast<uint8_t>(repeats));
-    // Now the lists get the name with what they carry of it.
-    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
-      const uint32_t w = wordIds_[a];
-      const auto j = static_cast<uint16_t>(a - wordStart_[k]);
-      occurrences_[w].push_back({k, j, repeats_.back(), signature});
-      // The first repeat of w in this name lists the name once.
-      if (before(a) == 1) repeatedIn_[w].push_back({k, repeats_.back(), signature});
-    }
+    // The first repeat of a word in this name lists the name once.
+    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+      if (before(a) == 1) repeatedIn_[wordIds_[a]].push_back({k, repeats_.back(), signature});
+  }
+  // Every word's occurrences in one array, word after word, each word's in
+  // the order of the candidates and of the places in their names.
+  occurrenceStart_.assign(words_.size() + 1, 0);
+  for (uint32_t w : wordIds_)
+    ++occurrenceStart_[w + 1];
+  for (size_t w = 0; w < words_.size(); ++w)
+    occurrenceStart_[w + 1] += occurrenceStart_[w];
+  occurrences_.resize(wordIds_.size());
+  {
+    std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
+    for (uint32_t k = 0; k < candidates_.size(); ++k)
+      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+        occurrences_[fill[wordIds_[a]]++] = {k, static_cast<uint16_t>(a - wordStart_[k]),
+                                             repeats_[k], signature_[k]};
   }
   for (uint32_t w = 0; w < words_.size(); ++w)
     for (uint32_t off = 0; off < words_[w].size(); ++off)
@@ -110,18 +156,17 @@ void BestMatchIndex::EnsureWords() {
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
   // The occurrences by place: those of one place keep the candidates' order.
-  byPlace_.resize(words_.size());
+  byPlace_.resize(occurrences_.size());
   std::vector<uint32_t> count;
   for (uint32_t w = 0; w < words_.size(); ++w) {
-    const std::vector<Occurrence>& list = occurrences_[w];
-    count.assign(maxWords_ + 1, 0);
+    const std::span<const Occurrence> list = OccurrencesOf(w);
+    count.assign(maxWords_ + 1, occurrenceStart_[w]);
     for (const Occurrence& o : list)
       ++count[o.position + 1];
     for (int j = 0; j < maxWords_; ++j)
-      count[j + 1] += count[j];
-    byPlace_[w].resize(list.size());
+      count[j + 1] += count[j] - occurrenceStart_[w];
     for (const Occurrence& o : list)
-      byPlace_[w][count[o.position]++] = {o.position, o.candidate};
+      byPlace_[count[o.position]++] = {o.position, o.candidate};
   }
   placesGone_.assign(words_.size(), 0);
   seen_.assign(candidates_.size(), 0);
@@ -216,7 +261,7 @@ BestMatch BestMatchIndex::Find(std::string_view name, const ItemData& valuesOf) 
 }
 
 uint32_t BestMatchIndex::FirstLivePlace(uint32_t w) {
-  const auto& places = byPlace_[w];
+  const std::span<const Place> places = PlacesOf(w);
   uint32_t& gone = placesGone_[w];
   while (gone < places.size() && !alive_[places[gone].second])
     ++gone;
@@ -265,7 +310,7 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
   for (const HitList& l : lists_) {
     const uint32_t at = FirstLivePlace(l.word);
     if (at == kNoHit) continue;
-    const auto [j, c] = byPlace_[l.word][at];
+    const auto [j, c] = PlacesOf(l.word)[at];
     if (beats(terms_[l.search * 4 + static_cast<int>(l.hit)][j], c) || beatenBy(c)) return true;
   }
   // A list's bound counts one occurrence of its word: the names that hold a
@@ -289,7 +334,7 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
     const int64_t* term = terms_[l.search * 4 + static_cast<int>(l.hit)].data();
     // What the other lists can add at most (all is never too low).
     const int64_t others = all == std::numeric_limits<int64_t>::max() ? all : all - l.bound;
-    const auto& places = byPlace_[l.word];
+    const std::span<const Place> places = PlacesOf(l.word);
     for (uint32_t at = FirstLivePlace(l.word); at != kNoHit && at < places.size(); ++at) {
       const auto [j, c] = places[at];
       if (SaturatingAdd(term[j], others) < score) break;
@@ -379,7 +424,7 @@ BestMatch BestMatchIndex::Rank() {
             [](const HitList& a, const HitList& b) { return a.bound > b.bound; });
   // longAfter_[k]: the bounds of the long lists from k on, added up
   // (saturating, so never too low).
-  auto isLong = [this](const HitList& l) { return occurrences_[l.word].size() > shortList_; };
+  auto isLong = [this](const HitList& l) { return OccurrencesOf(l.word).size() > shortList_; };
   longAfter_.assign(lists_.size() + 1, 0);
   for (size_t k = lists_.size(); k-- > 0;)
     longAfter_[k] =
@@ -408,7 +453,7 @@ BestMatch BestMatchIndex::Rank() {
       }
     }
     const int64_t* term = terms_[l.search * 4 + static_cast<int>(l.hit)].data();
-    const std::vector<Occurrence>& list = occurrences_[l.word];
+    const std::span<const Occurrence> list = OccurrencesOf(l.word);
     if (k == 0) {
       // The heaviest list is kept in its own order; the score table is
       // needed only if a second list is walked, which on a large pantry is

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,12 +116,24 @@ class BestMatchIndex {
   std::vector<uint32_t> wordIds_;
   int maxWords_ = 0;                // the most words of one candidate name
   std::vector<std::string> words_;  // distinct upper-cased candidate words
-  std::vector<std::vector<Occurrence>> occurrences_;
+  // Per word: its occurrences, in the order of the candidates; word w's are
+  // occurrences_[occurrenceStart_[w]..[w+1]), one array for all words.
+  std::vector<uint32_t> occurrenceStart_;
+  std::vector<Occurrence> occurrences_;
+  std::span<const Occurrence> OccurrencesOf(uint32_t w) const {
+    return {occurrences_.data() + occurrenceStart_[w],
+            occurrences_.data() + occurrenceStart_[w + 1]};
+  }
   std::vector<uint32_t> firstPosition_;  // per word: the smallest j it occurs at
   bool wordsBuilt_ = false;
   // Per word: its occurrences by place j, then by candidate, as j and
-  // candidate; and how many at the front belong to candidates gone.
-  std::vector<std::vector<std::pair<uint16_t, uint32_t>>> byPlace_;
+  // candidate, where OccurrencesOf has them; and how many at the front
+  // belong to candidates gone.
+  using Place = std::pair<uint16_t, uint32_t>;
+  std::vector<Place> byPlace_;
+  std::span<const Place> PlacesOf(uint32_t w) const {
+    return {byPlace_.data() + occurrenceStart_[w], byPlace_.data() + occurrenceStart_[w + 1]};
+  }
   std::vector<uint32_t> placesGone_;
   std::vector<uint32_t> seen_;  // per candidate: the search of Beaten that scored it
   uint32_t seenStamp_ = 0;

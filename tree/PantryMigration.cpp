@@ -1,5 +1,6 @@
 #include "tree/PantryMigration.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ class Positions {
  public:
   explicit Positions(const TTreeAO& tree) {
     std::vector<uint32_t> open;  // positions whose subtrees are not closed yet
+    nodes_.reserve(static_cast<size_t>(std::max(tree.GetCount() - 1, 0)));
+    end_.reserve(nodes_.capacity());
     for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
       const auto p = static_cast<uint32_t>(nodes_.size());
       while (!open.empty() && nodes_[open.back()] != n->Parent) {
@@ -150,6 +153,12 @@ TItemKind RemoveDuplicates(ResourceState& state, CopyTrees& copies, MigrationLog
 void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
   TTreeAO& old = *state.OldPantry;
   BestMatchIndex matcher(old);
+  // Each item superseded leaves the found pantry: the log holds at most as
+  // many as either pantry, and grows once.
+  if (log)
+    log->superseded.reserve(
+        log->superseded.size() +
+        static_cast<size_t>(std::max(0, std::min(old.GetCount(), state.NewPantry->GetCount()))));
   for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
@@ -210,6 +219,8 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
   // Every node of the new pantry by name; grows with what is carried.
   std::vector<PNode> nodes;
   HashIndex byName;
+  nodes.reserve(static_cast<size_t>(std::max(pantry.GetCount() - 1, 0)));
+  byName.Reserve(nodes.capacity());
   for (PNode n = pantry.Root->FirstChild; n; n = pantry.GetNext(n)) {
     byName.AddBulk(NameHash(n->Item->Name, 0), static_cast<uint32_t>(nodes.size()));
     nodes.push_back(n);

@@ -26,9 +26,26 @@ bool& FlagOf(ItemData& item, int k) {
 
 TreeItemIndex::TreeItemIndex(TTreeAO& tree, bool deferParts) : tree_(tree), defer_(deferParts) {
   if (!tree.Root) return;
+  const auto nodes = static_cast<size_t>(std::max(tree.GetCount() - 1, 0));
+  slots_.reserve(nodes);
+  // The keys every use needs are hashed in this walk, while each item is at
+  // hand: a large tree does not fit in the caches, and a later walk would
+  // read it again. Parts are looked up by value, and an index that follows
+  // replacements finds copies by both keys.
   for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n)) {
-    order_.push_back(n);
-    isPart_.push_back(!IsComposite(*n->Item));
+    const ItemData& item = *n->Item;
+    Slot& slot = slots_.emplace_back();
+    slot.node = n;
+    slot.link = static_cast<uint32_t>(slots_.size() - 1);
+    slot.isPart = !IsComposite(item);
+    if (slot.isPart) {
+      slot.valueKey = ValueHash(item);
+      slot.keysKnown |= 2;
+    }
+    if (defer_) {
+      slot.nameKey = NameHash(item.Name, item.Kind);
+      slot.keysKnown |= 1;
+    }
   }
 }
 
@@ -37,77 +54,68 @@ TreeItemIndex::~TreeItemIndex() {
 }
 
 uint32_t TreeItemIndex::ClassOf(uint32_t p) const {
-  while (link_[p] != p) {
-    link_[p] = link_[link_[p]];
-    p = link_[p];
+  while (slots_[p].link != p) {
+    slots_[p].link = slots_[slots_[p].link].link;
+    p = slots_[p].link;
   }
   return p;
 }
 
 const ItemData& TreeItemIndex::DataOf(uint32_t p) const {
-  if (!classesBuilt_ || !isPart_[p]) return *order_[p]->Item;
+  if (!classesBuilt_ || !slots_[p].isPart) return *slots_[p].node->Item;
   const uint32_t c = ClassOf(p);
-  return *order_[changed_[c] ? classes_[c].rep : c]->Item;
+  return *slots_[slots_[c].changed ? classes_[c].rep : c].node->Item;
 }
 
 void TreeItemIndex::Materialize(uint32_t p) const {
-  if (!defer_ || !classesBuilt_ || !isPart_[p]) return;
+  if (!defer_ || !classesBuilt_ || !slots_[p].isPart) return;
   const uint32_t id = ClassOf(p);
-  if (!changed_[id]) return;
+  if (!slots_[id].changed) return;
   const Class& c = classes_[id];
-  if (c.dirty && p != c.rep) TakeItemData(*order_[p]->Item, *order_[c.rep]->Item);
+  if (c.dirty && p != c.rep) TakeItemData(*slots_[p].node->Item, *slots_[c.rep].node->Item);
 }
 
 // The keys of a node as the lookups are made: those of its class once that
 // has changed, else those of its own item, hashed once for all lookups.
 uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
-  if (classesBuilt_ && isPart_[p]) {
+  if (classesBuilt_ && slots_[p].isPart) {
     const uint32_t c = ClassOf(p);
-    if (changed_[c]) return classes_[c].nameKey;
+    if (slots_[c].changed) return classes_[c].nameKey;
   }
-  if (!(keysKnown_[p] & 1)) {
-    const ItemData& item = *order_[p]->Item;
-    nameKeys_[p] = NameHash(item.Name, item.Kind);
-    keysKnown_[p] |= 1;
+  if (!(slots_[p].keysKnown & 1)) {
+    const ItemData& item = *slots_[p].node->Item;
+    slots_[p].nameKey = NameHash(item.Name, item.Kind);
+    slots_[p].keysKnown |= 1;
   }
-  return nameKeys_[p];
+  return slots_[p].nameKey;
 }
 
 uint64_t TreeItemIndex::ValueKeyOf(uint32_t p) const {
-  if (classesBuilt_ && isPart_[p]) {
+  if (classesBuilt_ && slots_[p].isPart) {
     const uint32_t c = ClassOf(p);
-    if (changed_[c]) return classes_[c].valueKey;
+    if (slots_[c].changed) return classes_[c].valueKey;
   }
-  if (!(keysKnown_[p] & 2)) {
-    valueKeys_[p] = ValueHash(*order_[p]->Item);
-    keysKnown_[p] |= 2;
+  if (!(slots_[p].keysKnown & 2)) {
+    slots_[p].valueKey = ValueHash(*slots_[p].node->Item);
+    slots_[p].keysKnown |= 2;
   }
-  return valueKeys_[p];
-}
-
-void TreeItemIndex::EnsureKeys() const {
-  if (keysKnown_.size() == order_.size()) return;
-  keysKnown_.assign(order_.size(), 0);
-  nameKeys_.resize(order_.size());
-  valueKeys_.resize(order_.size());
+  return slots_[p].valueKey;
 }
 
 void TreeItemIndex::EnsureValues() {
   if (valuesBuilt_) return;
   valuesBuilt_ = true;
-  EnsureKeys();
-  byValues_.Reserve(order_.size());
-  for (uint32_t p = 0; p < order_.size(); ++p)
-    if (isPart_[p]) byValues_.AddBulk(ValueKeyOf(p), p);
+  byValues_.Reserve(slots_.size());
+  for (uint32_t p = 0; p < slots_.size(); ++p)
+    if (slots_[p].isPart) byValues_.AddBulk(ValueKeyOf(p), p);
   byValues_.Seal();
 }
 
 void TreeItemIndex::EnsureNames() const {
   if (namesBuilt_) return;
   namesBuilt_ = true;
-  EnsureKeys();
-  byName_.Reserve(order_.size());
-  for (uint32_t p = 0; p < order_.size(); ++p)
+  byName_.Reserve(slots_.size());
+  for (uint32_t p = 0; p < slots_.size(); ++p)
     byName_.AddBulk(NameKeyOf(p), p);
   byName_.Seal();
 }
@@ -115,26 +123,24 @@ void TreeItemIndex::EnsureNames() const {
 void TreeItemIndex::EnsureCopies() {
   if (copiesBuilt_) return;
   copiesBuilt_ = true;
-  EnsureKeys();
   // Made before any class changes: a position stands for its own class.
-  byCopy_.Reserve(order_.size());
-  for (uint32_t p = 0; p < order_.size(); ++p)
-    if (isPart_[p]) byCopy_.AddBulk(CopyHash(ValueKeyOf(p), NameKeyOf(p)), p);
+  byCopy_.Reserve(slots_.size());
+  for (uint32_t p = 0; p < slots_.size(); ++p)
+    if (slots_[p].isPart) byCopy_.AddBulk(CopyHash(ValueKeyOf(p), NameKeyOf(p)), p);
   byCopy_.Seal();
 }
 
 void TreeItemIndex::EnsureClasses() {
   if (classesBuilt_) return;
   classesBuilt_ = true;
-  const auto n = static_cast<uint32_t>(order_.size());
-  link_.resize(n);
+  const auto n = static_cast<uint32_t>(slots_.size());
   classes_.assign(n, Class{});
-  changed_.assign(n, 0);
   nextMember_.assign(n, kNone);
   for (auto& next : pendingNext_)
     next.assign(n, kNone);
   for (uint32_t p = 0; p < n; ++p) {
-    link_[p] = p;
+    slots_[p].link = p;
+    slots_[p].changed = 0;
     Class& c = classes_[p];
     c.head = c.tail = c.minPos = c.rep = p;
     c.pendingHead.fill(p);
@@ -149,12 +155,12 @@ void TreeItemIndex::EnsureClasses() {
   reached_.assign(n, 0);
   std::vector<std::pair<PNode, uint32_t>> path{{tree_.Root, n}};
   for (uint32_t p = 0; p < n; ++p) {
-    while (path.size() > 1 && path.back().first != order_[p]->Parent)
+    while (path.size() > 1 && path.back().first != slots_[p].node->Parent)
       path.pop_back();
     const uint32_t parent = path.back().second;
     parent_[p] = parent;
-    reached_[p] = !isPart_[p] && (parent == n || reached_[parent]);
-    path.emplace_back(order_[p], p);
+    reached_[p] = !slots_[p].isPart && (parent == n || reached_[parent]);
+    path.emplace_back(slots_[p].node, p);
   }
 }
 
@@ -165,9 +171,9 @@ uint32_t TreeItemIndex::FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf,
   // was made keeps its first key until it changes, one that changed has the
   // key it was added under last.
   auto live = [&](uint32_t p) {
-    if (!classesBuilt_ || !isPart_[p]) return true;
+    if (!classesBuilt_ || !slots_[p].isPart) return true;
     const uint32_t c = ClassOf(p);
-    return !changed_[c] || keyOf(classes_[c]) == key;
+    return !slots_[c].changed || keyOf(classes_[c]) == key;
   };
   uint32_t best = kNone;
   index.VisitLive(key, live, [&](uint32_t p) {
@@ -189,7 +195,7 @@ PNode TreeItemIndex::FindEqual(const ItemData& item) {
       [&](const ItemData& d) { return ItemsMatch(d, item); });
   if (p == kNone) return nullptr;
   Materialize(p);
-  return order_[p];
+  return slots_[p].node;
 }
 
 PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const {
@@ -203,18 +209,19 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
       [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
   if (p == kNone) return nullptr;
   Materialize(p);
-  return order_[p];
+  return slots_[p].node;
 }
 
 void TreeItemIndex::Reset() {
-  for (uint32_t p = 0; p < order_.size(); ++p)  // a replacement may have changed kinds
-    isPart_[p] = !IsComposite(*order_[p]->Item);
+  for (uint32_t p = 0; p < slots_.size(); ++p)  // a replacement may have changed kinds
+    slots_[p].isPart = !IsComposite(*slots_[p].node->Item);
   byValues_.Clear();
   byName_.Clear();
   byCopy_.Clear();
   valuesBuilt_ = namesBuilt_ = copiesBuilt_ = classesBuilt_ = false;
   dirtyClasses_.clear();
-  keysKnown_.clear();
+  for (Slot& slot : slots_)
+    slot.keysKnown = 0;
 }
 
 bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem) {
@@ -228,7 +235,7 @@ bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem
 void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
   Class& a = classes_[into];
   const Class& b = classes_[from];
-  link_[from] = into;
+  slots_[from].link = into;
   a.size += b.size;
   nextMember_[a.tail] = b.head;
   a.tail = b.tail;
@@ -248,10 +255,10 @@ void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
 }
 
 void TreeItemIndex::PropagateInexact(uint32_t p, int k) {
-  const auto root = static_cast<uint32_t>(order_.size());
+  const auto root = static_cast<uint32_t>(slots_.size());
   for (uint32_t pos = parent_[p];; pos = parent_[pos]) {
     if (pos != root && !reached_[pos]) return;
-    ItemData& item = *(pos == root ? tree_.Root : order_[pos])->Item;
+    ItemData& item = *(pos == root ? tree_.Root : slots_[pos].node)->Item;
     if (item.Amount == 0) return;  // it has all three flags after every recomputation
     bool& flag = FlagOf(item, k);
     if (!flag) return;  // and so has every composite above that counts
@@ -284,8 +291,8 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
   byCopy_.VisitLive(
       key,
       [&](uint32_t c) {
-        return link_[c] == c &&
-               (!changed_[c] || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
+        return slots_[c].link == c &&
+               (!slots_[c].changed || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
       },
       [&](uint32_t c) {
         take(c);
@@ -305,17 +312,17 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
 
   if (!defer_ || !recomputedOnce_) {
     for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-      TakeItemData(*order_[m]->Item, after);
+      TakeItemData(*slots_[m].node->Item, after);
     cls.dirty = false;  // a stale entry in dirtyClasses_ is passed over
   } else {
-    TakeItemData(*order_[cls.rep]->Item, after);
+    TakeItemData(*slots_[cls.rep].node->Item, after);
     if (!cls.dirty) {
       cls.dirty = true;
       dirtyClasses_.push_back(into);
     }
   }
 
-  changed_[into] = 1;
+  slots_[into].changed = 1;
   cls.nameKey = NameHash(after.Name, after.Kind);
   cls.valueKey = ValueHash(after);
   // Under a new key the class is found by its id, and by its first position.
@@ -345,10 +352,10 @@ void TreeItemIndex::Flush() {
   if (classesBuilt_) {
     for (uint32_t c : dirtyClasses_) {
       Class& cls = classes_[c];
-      if (link_[c] != c || !cls.dirty) continue;  // merged since, or written already
-      const ItemData& data = *order_[cls.rep]->Item;
+      if (slots_[c].link != c || !cls.dirty) continue;  // merged since, or written already
+      const ItemData& data = *slots_[cls.rep].node->Item;
       for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-        if (m != cls.rep) TakeItemData(*order_[m]->Item, data);
+        if (m != cls.rep) TakeItemData(*slots_[m].node->Item, data);
       cls.dirty = false;
     }
     dirtyClasses_.clear();

@@ -79,7 +79,6 @@ class TreeItemIndex {
   uint32_t ClassOf(uint32_t p) const;
   uint64_t NameKeyOf(uint32_t p) const;
   uint64_t ValueKeyOf(uint32_t p) const;
-  void EnsureKeys() const;
   const ItemData& DataOf(uint32_t p) const;
   // Writes the data of p's class into p's item.
   void Materialize(uint32_t p) const;
@@ -93,8 +92,23 @@ class TreeItemIndex {
 
   TTreeAO& tree_;
   const bool defer_;
-  std::vector<PNode> order_;  // tree order, root excluded
-  std::vector<uint8_t> isPart_;
+  // Per position in tree order (root excluded), together, so that checking a
+  // hit reads one place before the node: the node, the keys of its item as
+  // loaded (keysKnown: bit 1 name, bit 2 values; hashed by the walk that
+  // makes the index where every use needs them, else when first needed), its
+  // way to its class (union-find), whether it is a part, and, by class
+  // id, whether the class was replaced since the index was made (the data of
+  // the many classes never replaced is their own item's).
+  struct Slot {
+    PNode node = nullptr;
+    uint64_t nameKey = 0;
+    uint64_t valueKey = 0;
+    uint32_t link = 0;
+    uint8_t isPart = 0;
+    uint8_t changed = 0;
+    uint8_t keysKnown = 0;
+  };
+  mutable std::vector<Slot> slots_;
 
   // Only parts (nodes that are not folders or groups) are found by value:
   // their values change only here. Positions in byValues_ and byName_, class
@@ -107,18 +121,10 @@ class TreeItemIndex {
   bool valuesBuilt_ = false;
   mutable bool namesBuilt_ = false;
   bool copiesBuilt_ = false;
-  // Per position: the keys of its item as loaded, hashed when first needed
-  // (bit 1 name, bit 2 values).
-  mutable std::vector<uint8_t> keysKnown_;
-  mutable std::vector<uint64_t> nameKeys_, valueKeys_;
 
   // The classes, made by the first replacement.
   bool classesBuilt_ = false;
-  mutable std::vector<uint32_t> link_;  // union-find: a position's way to its class
-  std::vector<Class> classes_;          // by class id
-  // By class id: replaced since the index was made. Kept apart, small, for
-  // the many classes never replaced: their data is their own item's.
-  std::vector<uint8_t> changed_;
+  std::vector<Class> classes_;  // by class id
   std::vector<uint32_t> nextMember_;
   std::array<std::vector<uint32_t>, 3> pendingNext_;
   std::vector<uint32_t> dirtyClasses_;
