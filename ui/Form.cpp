@@ -68,7 +68,10 @@ Control* AcceleratorTarget(Control& root, int key) {
         AcceleratorKey(c->Caption()) == key) {
       return c;
     }
-    stack.insert(stack.end(), c->Children().rbegin(), c->Children().rend());
+    // Later children lie on top of earlier ones (a panel shown over a stage
+    // is made after it), so of two showing controls with the same letter the
+    // one in front, which the user sees, takes the key.
+    stack.insert(stack.end(), c->Children().begin(), c->Children().end());
   }
   return nullptr;
 }

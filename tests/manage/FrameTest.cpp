@@ -204,6 +204,33 @@ TEST_F(FrameTest, F1TogglesTheHelpAndEscClosesIt) {
   });
 }
 
+// The help panel lies over the stage, whose own "Anuluj (Alt-x)" does nothing
+// while the help shows: Alt+X is the help's "Zamknij (Alt-x)" in every stage,
+// and afterwards the stage's buttons answer again.
+TEST_F(FrameTest, AltXClosesTheHelpInEveryStage) {
+  TManageForm& f = Form();
+  struct Case {
+    std::function<void(TManageForm&)> select;
+    ui::ToolButton& exit;
+  };
+  const Case cases[] = {
+      {[](TManageForm& f) { f.SelectStage(true); }, f.SpizarniaExitTool},
+      {[](TManageForm& f) { f.SelectStage(false); }, f.BookExitTool},
+      {ShowStage3, f.SLOBookCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exit.Name());
+    c.select(f);
+    ShowModal([&](TManageForm& f) {
+      ASSERT_TRUE(f.HelpPanel.Showing());
+      ASSERT_TRUE(c.exit.Showing());
+      EXPECT_TRUE(f.PressKey('X', ui::kAlt));
+      EXPECT_FALSE(f.HelpPanel.Visible());
+      f.Close();
+    });
+  }
+}
+
 TEST_F(FrameTest, KeysDoNothingWithoutAVisibleStagePanel) {
   TManageForm& f = Form();
   f.SpizarniaPanel.Hide();

@@ -91,6 +91,24 @@ TEST_F(FormTest, EnterAndEscClickTheDefaultAndCancelButtons) {
   }
 }
 
+// Of two showing buttons with the same letter, the one on the panel laid
+// over the other (made later) takes Alt+letter.
+TEST_F(FormTest, AltLetterGoesToTheButtonInFront) {
+  Panel over{&dialog, "Over"};
+  Button close{&over, "Close"};
+  close.SetCaption("Zamknij (Alt-&x)");
+  int closed = 0;
+  close.OnClick = [&](Control&) { ++closed; };
+  driver.OnModal("Dialog", [&](Form& f) {
+    f.PressKey('X', kAlt);
+    EXPECT_EQ(closed, 1);
+    over.Hide();
+    f.PressKey('X', kAlt);
+  });
+  EXPECT_EQ(dialog.ShowModal(), kModalCancel);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(FormTest, EnterOnAFocusedButtonClicksThatButton) {
   driver.OnModal("Dialog", [&](Form& f) {
     dialog.Cancel.SetFocus();
