@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
-#include <deque>
 
 #include "front/qt/EventHook.h"
 #include "front/qt/KindBinders.h"
 #include "front/qt/Pictures.h"
 #include "front/qt/QtLook.h"
+#include "ui/ChangeQueue.h"
 
 namespace front_qt {
 
@@ -63,19 +63,8 @@ class ListViewBinder : public Binder {
  protected:
   void Mirror(const ui::Change& c) override {
     // Picture requests run the forms' handlers, which may change rows while
-    // a row is being made: such changes wait for the one at hand.
-    if (busy_) {
-      pending_.push_back(c);
-      return;
-    }
-    busy_ = true;
-    Handle(c);
-    while (!pending_.empty()) {
-      ui::Change next = pending_.front();
-      pending_.pop_front();
-      Handle(next);
-    }
-    busy_ = false;
+    // a row is being made.
+    changes_.Run(c, [this](const ui::Change& change) { Handle(change); });
   }
   void MirrorColours() override {
     QPalette palette = view()->palette();
@@ -293,8 +282,7 @@ class ListViewBinder : public Binder {
   ui::ListView& list_;
   EventHook mouse_;
   QLineEdit* editor_ = nullptr;  // a child of the viewport, made on first use
-  bool busy_ = false;
-  std::deque<ui::Change> pending_;
+  ui::ChangeQueue changes_;
 };
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTreeWidget>
-#include <deque>
 
 #include "front/qt/EventHook.h"
 #include "front/qt/KindBinders.h"
 #include "front/qt/Pictures.h"
 #include "front/qt/QtLook.h"
+#include "ui/ChangeQueue.h"
 
 namespace front_qt {
 
@@ -44,19 +44,8 @@ class TreeViewBinder : public Binder {
  protected:
   void Mirror(const ui::Change& c) override {
     // Picture requests run the forms' handlers, which may change nodes while
-    // a node is being drawn: such changes wait for the one at hand.
-    if (busy_) {
-      pending_.push_back(c);
-      return;
-    }
-    busy_ = true;
-    Handle(c);
-    while (!pending_.empty()) {
-      ui::Change next = pending_.front();
-      pending_.pop_front();
-      Handle(next);
-    }
-    busy_ = false;
+    // a node is being drawn.
+    changes_.Run(c, [this](const ui::Change& change) { Handle(change); });
   }
   void MirrorColours() override {
     QPalette palette = view()->palette();
@@ -210,8 +199,7 @@ class TreeViewBinder : public Binder {
   EventHook mouse_;
   std::vector<QTreeWidgetItem*> items_;  // by absolute index
   int lastSelected_ = -1;
-  bool busy_ = false;
-  std::deque<ui::Change> pending_;
+  ui::ChangeQueue changes_;
 };
 
 }  // namespace

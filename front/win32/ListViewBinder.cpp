@@ -12,11 +12,10 @@
 
 #include <commctrl.h>
 
-#include <deque>
-
 #include "front/win32/KindBinders.h"
 #include "front/win32/Pictures.h"
 #include "front/win32/WinLook.h"
+#include "ui/ChangeQueue.h"
 
 namespace front_win32 {
 
@@ -125,19 +124,8 @@ class ListViewBinder : public Binder {
 
   void Mirror(const ui::Change& c) override {
     // Picture requests run the forms' handlers, which may change rows while
-    // a row is being made: such changes wait for the one at hand.
-    if (busy_) {
-      pending_.push_back(c);
-      return;
-    }
-    busy_ = true;
-    Handle(c);
-    while (!pending_.empty()) {
-      ui::Change next = pending_.front();
-      pending_.pop_front();
-      Handle(next);
-    }
-    busy_ = false;
+    // a row is being made.
+    changes_.Run(c, [this](const ui::Change& change) { Handle(change); });
   }
 
  private:
@@ -370,10 +358,9 @@ class ListViewBinder : public Binder {
   }
 
   ui::ListView& list_;
-  bool busy_ = false;
   bool handOverPosted_ = false;
   std::string ended_;  // the native editor's last text
-  std::deque<ui::Change> pending_;
+  ui::ChangeQueue changes_;
 };
 
 }  // namespace

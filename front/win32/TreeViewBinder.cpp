@@ -8,12 +8,12 @@
 
 #include <commctrl.h>
 
-#include <deque>
 #include <vector>
 
 #include "front/win32/KindBinders.h"
 #include "front/win32/Pictures.h"
 #include "front/win32/WinLook.h"
+#include "ui/ChangeQueue.h"
 
 namespace front_win32 {
 
@@ -95,19 +95,8 @@ class TreeViewBinder : public Binder {
 
   void Mirror(const ui::Change& c) override {
     // Picture requests run the forms' handlers, which may change nodes while
-    // a node is being drawn: such changes wait for the one at hand.
-    if (busy_) {
-      pending_.push_back(c);
-      return;
-    }
-    busy_ = true;
-    Handle(c);
-    while (!pending_.empty()) {
-      ui::Change next = pending_.front();
-      pending_.pop_front();
-      Handle(next);
-    }
-    busy_ = false;
+    // a node is being drawn.
+    changes_.Run(c, [this](const ui::Change& change) { Handle(change); });
   }
 
  private:
@@ -220,8 +209,7 @@ class TreeViewBinder : public Binder {
   ui::TreeView& tree_;
   std::vector<HTREEITEM> items_;  // by absolute index
   int lastSelected_ = -1;
-  bool busy_ = false;
-  std::deque<ui::Change> pending_;
+  ui::ChangeQueue changes_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "WinInstall.h"
+#include "support/ShellLink.h"
 
 namespace wininstall {
 namespace {
@@ -24,35 +25,6 @@ std::wstring SpecialFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, 0, path))) return {};
   return path;
-}
-
-// The program and working folder a .LNK file leads to, as the shell reads it.
-struct LinkTarget {
-  std::wstring path, folder;
-};
-
-LinkTarget ResolveLink(const std::wstring& link) {
-  LinkTarget out;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkW* shellLink = nullptr;
-  IPersistFile* file = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&shellLink))) &&
-      SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
-    wchar_t buf[MAX_PATH] = {};
-    PIDLIST_ABSOLUTE items = nullptr;
-    if (SUCCEEDED(shellLink->GetIDList(&items)) && items) {
-      if (SHGetPathFromIDListW(items, buf)) out.path = buf;
-      CoTaskMemFree(items);
-    }
-    buf[0] = L'\0';
-    if (SUCCEEDED(shellLink->GetWorkingDirectory(buf, MAX_PATH))) out.folder = buf;
-  }
-  if (file) file->Release();
-  if (shellLink) shellLink->Release();
-  CoUninitialize();
-  return out;
 }
 
 std::wstring RegistryPath() {
@@ -105,7 +77,7 @@ TEST_F(FreshInstallTest, SilentInstallIntoPolishFolderPlacesFilesRegistryAndShor
 
   for (const std::wstring& link : Links()) {
     ASSERT_TRUE(fs::exists(link)) << fs::path(link).string();
-    const LinkTarget target = ResolveLink(link);
+    const testenv::LinkTarget target = testenv::ResolveLink(link);
     EXPECT_EQ(target.path, kDest + L"\\Zuvo.exe");
     EXPECT_EQ(target.folder, kDest);
   }

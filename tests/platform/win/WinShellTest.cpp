@@ -10,6 +10,7 @@
 
 #include "platform/PathText.h"
 #include "platform/win/WinServices.h"
+#include "support/ShellLink.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,37 +39,6 @@ TEST(WinRegistryTest, PathValueIsStoredAsUtf16AndReadBack) {
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Welnor");
 }
 
-// The target and working folder a .LNK file holds, read by the shell.
-struct LinkTarget {
-  std::wstring path, folder;
-};
-
-LinkTarget ResolveLink(const Path& link) {
-  LinkTarget out;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkW* shellLink = nullptr;
-  IPersistFile* file = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&shellLink))) &&
-      SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(link.c_str(), STGM_READ))) {
-    // The item list, as the shell follows it; the link's ANSI copy of the
-    // path may have lost letters the code page lacks.
-    wchar_t buf[MAX_PATH] = {};
-    PIDLIST_ABSOLUTE items = nullptr;
-    if (SUCCEEDED(shellLink->GetIDList(&items)) && items) {
-      if (SHGetPathFromIDListW(items, buf)) out.path = buf;
-      CoTaskMemFree(items);
-    }
-    buf[0] = L'\0';
-    if (SUCCEEDED(shellLink->GetWorkingDirectory(buf, MAX_PATH))) out.folder = buf;
-  }
-  if (file) file->Release();
-  if (shellLink) shellLink->Release();
-  CoUninitialize();
-  return out;
-}
-
 TEST(WinShellTest, ShortcutsOnTheDesktopAndInTheMenuPointAtTheProgram) {
   std::filesystem::create_directories(kWideFolder);
   { std::ofstream(Path(kWideFolder) / L"Zuvo.exe") << "MZ"; }
@@ -81,7 +51,7 @@ TEST(WinShellTest, ShortcutsOnTheDesktopAndInTheMenuPointAtTheProgram) {
     ASSERT_TRUE(
         shell->CreateShortcut("Zuvo", platform::PathFromUtf8(kFolder), where, "Zuvo.exe").ok());
     ASSERT_TRUE(std::filesystem::exists(link));
-    const LinkTarget target = ResolveLink(link);
+    const testenv::LinkTarget target = testenv::ResolveLink(link);
     EXPECT_EQ(target.path, kWideFolder + L"\\Zuvo.exe");
     EXPECT_EQ(target.folder, kWideFolder);
     // Made again over the old one.
