@@ -13,9 +13,9 @@ void ListItem::SetCaption(const std::string& text) {
   list_->Reposition(*this);
 }
 
-const std::string& ListItem::SortKey() const {
+std::string_view ListItem::SortKey() const {
   if (!keyed_) {
-    sortKey_ = cp1250::FromUtf8Replacing(caption_);
+    sortKey_ = list_->store_.Keep(cp1250::FromUtf8Replacing(caption_));
     keyed_ = true;
   }
   return sortKey_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -47,8 +48,9 @@ class ListItem {
 
   // The caption in Windows-1250 (cp1250::FromUtf8Replacing), made when first
   // needed and kept until the caption changes, so that sorting and searches
-  // by name convert each caption once rather than at every comparison.
-  const std::string& SortKey() const;
+  // by name convert each caption once rather than at every comparison. The
+  // text lives in the list's storage, as long as the row does.
+  std::string_view SortKey() const;
 
  private:
   friend class ListView;
@@ -57,7 +59,7 @@ class ListItem {
   ListView* list_;
   int index_;
   std::string caption_;
-  mutable std::string sortKey_;
+  mutable std::string_view sortKey_;
   mutable bool keyed_ = false;
   std::vector<std::string> subItems_;
   int imageIndex_ = -1;

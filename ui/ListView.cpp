@@ -1,6 +1,7 @@
 #include "ui/ListView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,9 @@ int ListView::CollateCaptions(const ListItem& a, const ListItem& b) {
 ListView::ListView(Control* parent, std::string name)
     : Control(parent, std::move(name)), comparator_(CollateCaptions) {}
 
-ListView::~ListView() = default;
+ListView::~ListView() {
+  DestroyRows();
+}
 
 void ListView::AddColumn(const std::string& caption, int width, Alignment a) {
   columns_.push_back({caption, width, a});
@@ -30,25 +33,28 @@ void ListView::SetColumn(size_t i, const ListColumn& column) {
 
 // ---- rows
 
-ListItem& ListView::Add(const std::string& caption) {
-  std::unique_ptr<ListItem> row(new ListItem(this, 0));
-  row->caption_ = caption;
-  return Insert(std::move(row));
+ListItem* ListView::NewRow() {
+  return new (store_.TakeRoom()) ListItem(this, 0);
 }
 
-ListItem& ListView::Add(const std::string& caption, std::string sortKey) {
-  std::unique_ptr<ListItem> row(new ListItem(this, 0));
-  row->caption_ = caption;
-  row->sortKey_ = std::move(sortKey);
+ListItem& ListView::Add(std::string caption) {
+  ListItem* row = NewRow();
+  row->caption_ = std::move(caption);
+  return Insert(row);
+}
+
+ListItem& ListView::Add(std::string caption, std::string_view sortKey) {
+  ListItem* row = NewRow();
+  row->caption_ = std::move(caption);
+  row->sortKey_ = store_.Keep(sortKey);
   row->keyed_ = true;
-  return Insert(std::move(row));
+  return Insert(row);
 }
 
-ListItem& ListView::Insert(std::unique_ptr<ListItem> row) {
+ListItem& ListView::Insert(ListItem* row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
   if (!sorted_) inOrder_ = false;
-  held_.Insert(row.get(), row.get());
-  rows_.insert(rows_.begin() + long(pos), std::move(row));
+  rows_.insert(rows_.begin() + long(pos), row);
   Renumber(pos);
   RowNotify(Property::RowInserted, int(pos));
   return *rows_[pos];
@@ -61,11 +67,23 @@ void ListView::Remove(ListItem& row) {
   if (lastMadeVisible_ == &row) lastMadeVisible_ = nullptr;
   Rebind(row, nullptr);
   if (row.selected_) Unlist(row);
-  held_.Erase(&row, &row);
   size_t index = size_t(row.index_);
   rows_.erase(rows_.begin() + long(index));
+  row.~ListItem();
+  if (rows_.empty()) {
+    store_.Reset();
+  } else {
+    store_.GiveBack(&row);
+  }
   Renumber(index);
   RowNotify(Property::RowRemoved, int(index));
+}
+
+void ListView::DestroyRows() {
+  for (ListItem* row : rows_)
+    row->~ListItem();
+  rows_.clear();
+  store_.Reset();
 }
 
 void ListView::Clear() {
@@ -73,17 +91,16 @@ void ListView::Clear() {
   if (focusedRow_ != nullptr) SetFocusedRow(nullptr);
   lastMadeVisible_ = nullptr;
   if (rows_.empty()) return;
-  held_.Clear();
   byData_.Clear();
   selectedRows_.clear();
-  rows_.clear();
+  DestroyRows();
   inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
 }
 
 ListItem* ListView::FindCaption(const std::string& caption, int from) const {
   for (size_t i = size_t(std::max(from, 0)); i < rows_.size(); ++i) {
-    if (rows_[i]->caption_ == caption) return rows_[i].get();
+    if (rows_[i]->caption_ == caption) return rows_[i];
   }
   return nullptr;
 }
@@ -91,7 +108,7 @@ ListItem* ListView::FindCaption(const std::string& caption, int from) const {
 ListItem* ListView::FindData(const void* data) const {
   if (data == nullptr) {
     for (const auto& row : rows_) {
-      if (row->data_ == nullptr) return row.get();
+      if (row->data_ == nullptr) return row;
     }
     return nullptr;
   }
@@ -149,7 +166,7 @@ ListItem* ListView::Selected() const {
     return first;
   }
   for (const auto& row : rows_) {
-    if (row->selected_) return row.get();
+    if (row->selected_) return row;
   }
   return nullptr;
 }
@@ -168,7 +185,7 @@ std::vector<ListItem*> ListView::SelectedRows() const {
     return selected;
   }
   for (const auto& row : rows_) {
-    if (row->selected_) selected.push_back(row.get());
+    if (row->selected_) selected.push_back(row);
   }
   return selected;
 }
@@ -211,7 +228,7 @@ void ListView::SelectAll() {
   if (!multiSelect_) return;
   std::vector<ListItem*> all;
   for (const auto& row : rows_)
-    all.push_back(row.get());
+    all.push_back(row);
   for (ListItem* row : all) {
     if (Holds(row)) ChangeSelection(*row, true);
   }
@@ -236,10 +253,9 @@ void ListView::MakeVisible(ListItem& row) {
 // ---- sorting
 
 size_t ListView::SortedPlace(const ListItem& row) const {
-  auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
-                             [this](const ListItem& a, const std::unique_ptr<ListItem>& b) {
-                               return comparator_(a, *b) < 0;
-                             });
+  auto at = std::upper_bound(
+      rows_.begin(), rows_.end(), row,
+      [this](const ListItem& a, const ListItem* b) { return comparator_(a, *b) < 0; });
   return size_t(at - rows_.begin());
 }
 
@@ -264,16 +280,20 @@ void ListView::SortAll() {
 bool ListView::SortByCaption() {
   // The rows' order keys side by side in one buffer, and the rows sorted by
   // them: comparisons read that buffer instead of following every row to its
-  // caption and weighing each character again. Keys that tie leave the tie
-  // of letter case to the full comparison.
+  // caption and weighing each character again. Each key's first eight bytes
+  // also sit in the entry sorted, as one number, which settles most
+  // comparisons without leaving the array. Keys that tie leave the tie of
+  // letter case to the full comparison, and rows that still tie keep their
+  // order.
   struct Key {
-    size_t at;
-    size_t size;
+    uint64_t head;  // the key's first bytes, the first one highest, 0 after its end
+    uint32_t at;
+    uint32_t size;
     size_t row;  // its place in rows_
   };
   std::string buffer;
   size_t bytes = 0;
-  for (const auto& row : rows_)
+  for (const ListItem* row : rows_)
     bytes += row->SortKey().size() * 2;
   buffer.reserve(bytes);
   std::vector<Key> keys;
@@ -281,21 +301,26 @@ bool ListView::SortByCaption() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     const size_t at = buffer.size();
     cp1250::AppendCollationKey(rows_[i]->SortKey(), buffer);
-    keys.push_back({at, buffer.size() - at, i});
+    const size_t size = buffer.size() - at;
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b)
+      head = head << 8 | (b < size ? static_cast<unsigned char>(buffer[at + b]) : 0u);
+    keys.push_back({head, uint32_t(at), uint32_t(size), i});
   }
+  const std::string_view all(buffer);
   const auto before = [&](const Key& a, const Key& b) {
-    const int c = std::string_view(buffer)
-                      .substr(a.at, a.size)
-                      .compare(std::string_view(buffer).substr(b.at, b.size));
+    if (a.head != b.head) return a.head < b.head;
+    const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
     if (c != 0) return c < 0;
-    return CollateCaptions(*rows_[a.row], *rows_[b.row]) < 0;
+    const int t = CollateCaptions(*rows_[a.row], *rows_[b.row]);
+    return t != 0 ? t < 0 : a.row < b.row;
   };
   if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
-  std::stable_sort(keys.begin(), keys.end(), before);
-  std::vector<std::unique_ptr<ListItem>> sorted;
+  std::sort(keys.begin(), keys.end(), before);
+  std::vector<ListItem*> sorted;
   sorted.reserve(rows_.size());
   for (const Key& k : keys)
-    sorted.push_back(std::move(rows_[k.row]));
+    sorted.push_back(rows_[k.row]);
   rows_ = std::move(sorted);
   return true;
 }
@@ -306,10 +331,9 @@ void ListView::Reposition(ListItem& row) {
     return;
   }
   size_t from = size_t(row.index_);
-  std::unique_ptr<ListItem> held = std::move(rows_[from]);
   rows_.erase(rows_.begin() + long(from));
   size_t to = SortedPlace(row);
-  rows_.insert(rows_.begin() + long(to), std::move(held));
+  rows_.insert(rows_.begin() + long(to), &row);
   Renumber(std::min(from, to));
   if (from != to) {
     RowNotify(Property::RowRemoved, int(from));
@@ -413,7 +437,7 @@ bool ListView::UserClick(ListItem* row, Shift shift) {
     }
     std::vector<ListItem*> range;
     for (int i = a; i <= b && i < Count(); ++i)
-      range.push_back(rows_[size_t(i)].get());
+      range.push_back(rows_[size_t(i)]);
     for (ListItem* r : range) {
       if (Holds(r)) ChangeSelection(*r, true);
     }

@@ -39,6 +39,7 @@
 
 #include "ui/Control.h"
 #include "ui/ListItem.h"
+#include "ui/RowStore.h"
 #include "ui/RowTable.h"
 
 namespace ui {
@@ -77,10 +78,10 @@ class ListView : public Control {
   int Count() const { return int(rows_.size()); }
   ListItem& Row(int i) const { return *rows_[size_t(i)]; }
   // Appends a row (or, with sorting on, inserts it at its place).
-  ListItem& Add(const std::string& caption = {});
+  ListItem& Add(std::string caption = {});
   // The same for a caller that has the caption in Windows-1250 already:
   // sortKey must be what ListItem::SortKey would make of the caption.
-  ListItem& Add(const std::string& caption, std::string sortKey);
+  ListItem& Add(std::string caption, std::string_view sortKey);
   // Removes or clears without any selection event.
   void Remove(ListItem& row);
   void Clear();
@@ -165,10 +166,13 @@ class ListView : public Control {
   void Unlist(ListItem& row);
   bool FewSelected() const;
   // Whether the row is still one of this list's (handlers may remove rows).
-  bool Holds(const ListItem* row) const { return held_.Contains(row, row); }
+  bool Holds(const ListItem* row) const { return store_.Holds(row); }
   // Binds a row to other data, keeping byData_ in step.
   void Rebind(ListItem& row, void* data);
-  ListItem& Insert(std::unique_ptr<ListItem> row);
+  ListItem* NewRow();
+  ListItem& Insert(ListItem* row);
+  // Destroys every row; the storage keeps its room.
+  void DestroyRows();
   void RowNotify(Property p, int index);
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
@@ -179,11 +183,12 @@ class ListView : public Control {
   bool KeyDownEvent(int key, Shift shift);
 
   std::vector<ListColumn> columns_;
-  std::vector<std::unique_ptr<ListItem>> rows_;
+  // Rows and their sort keys live in store_; rows_ holds them in order.
+  RowStore store_;
+  std::vector<ListItem*> rows_;
   // Look-ups that would otherwise walk every row, which handlers do once per
-  // selection change: the rows' addresses, the rows bound to each non-null
-  // data pointer, and the selected rows.
-  RowTable held_;  // each row under its own address
+  // selection change: the rows bound to each non-null data pointer, and the
+  // selected rows. Whether an address is a row of this list the store knows.
   RowTable byData_;
   std::vector<ListItem*> selectedRows_;  // in no order; ListItem::selectedAt_
   bool showHeaders_ = true;
