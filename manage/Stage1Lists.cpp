@@ -27,6 +27,7 @@ void FillFromPantry(const TTreeAO* pantry, ui::ListView& items, ui::ListView& ca
                     bool onlyFilled, const std::string& dateFormat) {
   if (pantry == nullptr) return;
   std::unordered_set<std::string> listed;
+  items.Reserve(pantry->GetCount());
   for (PNode section = pantry->GetRoot()->FirstChild; section != nullptr; section = section->Next) {
     for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
       if (!onlyFilled || category->FirstChild != nullptr)

@@ -20,6 +20,7 @@ namespace {
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
               const std::string& dateFormat) {
   if (tree == nullptr) return;
+  recipes.Reserve(tree->GetCount());
   for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
     if (folder->FirstChild == nullptr) continue;
     ui::AddItemRow(categories, *folder->Item, dateFormat);

@@ -80,6 +80,7 @@ void TManageForm::PrepareSLOBookStage() {
   Refill(SLOBookList, true, [&] {
     Refill(SLOBookPositionList, false, [&] {
       if (pantry == nullptr) return;
+      SLOBookList.Reserve(pantry->GetCount());
       for (PNode section = pantry->Root->FirstChild; section != nullptr; section = section->Next) {
         for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
           if (stage3::FindRowByName(SLOBookPositionList, category->Item->Name) == nullptr)

@@ -1,6 +1,7 @@
 #include "ui/ListView.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ ListItem& ListView::Insert(ListItem* row) {
   Renumber(pos);
   RowNotify(Property::RowInserted, int(pos));
   return *rows_[pos];
+}
+
+void ListView::Reserve(int rows) {
+  if (rows <= 0) return;
+  rows_.reserve(rows_.size() + size_t(rows));
+  byData_.Reserve(size_t(rows));
 }
 
 void ListView::Remove(ListItem& row) {
@@ -277,41 +284,72 @@ void ListView::SortAll() {
   RowNotify(Property::RowsReset, -1);
 }
 
+namespace {
+
+// Every Windows-1250 byte's place among the collation weights cp1250::Collate
+// weighs characters by before letter case (read off the two bytes that
+// cp1250::AppendCollationKey writes), counted from 1: a byte per character
+// that orders as the weights do, with 0 free for "no more characters".
+const unsigned char* CollationRanks() {
+  static const auto ranks = [] {
+    std::array<uint16_t, 256> weight{};
+    std::string key;
+    for (int c = 0; c < 256; ++c) {
+      key.clear();
+      const char ch = static_cast<char>(c);
+      cp1250::AppendCollationKey(std::string_view(&ch, 1), key);
+      weight[size_t(c)] =
+          uint16_t(static_cast<unsigned char>(key[0]) << 8 | static_cast<unsigned char>(key[1]));
+    }
+    std::array<uint16_t, 256> distinct = weight;
+    std::sort(distinct.begin(), distinct.end());
+    const auto last = std::unique(distinct.begin(), distinct.end());
+    std::array<unsigned char, 256> rank{};
+    for (size_t c = 0; c < 256; ++c)
+      rank[c] = static_cast<unsigned char>(1 + std::lower_bound(distinct.begin(), last, weight[c]) -
+                                           distinct.begin());
+    return rank;
+  }();
+  return ranks.data();
+}
+
+}  // namespace
+
 bool ListView::SortByCaption() {
-  // The rows' order keys side by side in one buffer, and the rows sorted by
-  // them: comparisons read that buffer instead of following every row to its
-  // caption and weighing each character again. Each key's first eight bytes
-  // also sit in the entry sorted, as one number, which settles most
-  // comparisons without leaving the array. Keys that tie leave the tie of
-  // letter case to the full comparison, and rows that still tie keep their
-  // order.
+  // The rows' keys side by side, each with its first sixteen characters'
+  // places in the alphabet packed into two numbers, so that most comparisons
+  // settle on them without following a row to its text; the rest weigh the
+  // remaining characters, then leave the tie of letter case to the full
+  // comparison, and rows that still tie keep their order. The result is that
+  // of the full comparison throughout.
+  constexpr size_t kHead = 16;  // characters in the numbers
+  const unsigned char* rank = CollationRanks();
   struct Key {
-    uint64_t head;  // the key's first bytes, the first one highest, 0 after its end
-    uint32_t at;
+    uint64_t head[2];  // a byte per character, the first one highest, 0 after the end
     uint32_t size;
-    size_t row;  // its place in rows_
+    uint32_t row;  // its place in rows_
+    const char* text;
   };
-  std::string buffer;
-  size_t bytes = 0;
-  for (const ListItem* row : rows_)
-    bytes += row->SortKey().size() * 2;
-  buffer.reserve(bytes);
   std::vector<Key> keys;
   keys.reserve(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) {
-    const size_t at = buffer.size();
-    cp1250::AppendCollationKey(rows_[i]->SortKey(), buffer);
-    const size_t size = buffer.size() - at;
-    uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b)
-      head = head << 8 | (b < size ? static_cast<unsigned char>(buffer[at + b]) : 0u);
-    keys.push_back({head, uint32_t(at), uint32_t(size), i});
+    const std::string_view text = rows_[i]->SortKey();
+    Key k{{0, 0}, uint32_t(text.size()), uint32_t(i), text.data()};
+    for (size_t c = 0; c < kHead; ++c)
+      k.head[c / 8] =
+          k.head[c / 8] << 8 | (c < text.size() ? rank[static_cast<unsigned char>(text[c])] : 0u);
+    keys.push_back(k);
   }
-  const std::string_view all(buffer);
   const auto before = [&](const Key& a, const Key& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
-    if (c != 0) return c < 0;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    const size_t common = std::min(a.size, b.size);
+    for (size_t c = kHead; c < common; ++c) {
+      const unsigned char ra = rank[static_cast<unsigned char>(a.text[c])];
+      const unsigned char rb = rank[static_cast<unsigned char>(b.text[c])];
+      if (ra != rb) return ra < rb;
+    }
+    if (a.size != b.size) return a.size < b.size;
     const int t = CollateCaptions(*rows_[a.row], *rows_[b.row]);
     return t != 0 ? t < 0 : a.row < b.row;
   };

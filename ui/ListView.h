@@ -82,6 +82,9 @@ class ListView : public Control {
   // The same for a caller that has the caption in Windows-1250 already:
   // sortKey must be what ListItem::SortKey would make of the caption.
   ListItem& Add(std::string caption, std::string_view sortKey);
+  // Room for `rows` more rows, for a fill whose length is known: the list
+  // then fills without growing its tables on the way.
+  void Reserve(int rows);
   // Removes or clears without any selection event.
   void Remove(ListItem& row);
   void Clear();

@@ -381,6 +381,31 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortByCollation) {
   }
 }
 
+// Captions sharing long beginnings, so that the order is decided past the
+// characters the sort weighs at once, or not at all (letter case, equal rows).
+TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortPastLongSharedBeginnings) {
+  std::mt19937 rng(8);
+  const std::vector<std::string> beginnings = {"Mleko pełnotłuste", "MLEKO PEŁNOTŁUSTE 3,2%",
+                                               "Mleko pełnotłuste 3,2", "Herbatniki"};
+  const std::vector<std::string> parts = {"a", "A", "ą", "Ą", " ", ",", "ł", "Ł", "ż", "1"};
+  list.Clear();
+  for (int i = 0; i < 600; ++i) {
+    std::string caption = beginnings[size_t(std::uniform_int_distribution<int>(0, 3)(rng))];
+    for (int n = std::uniform_int_distribution<int>(0, 3)(rng); n > 0; --n)
+      caption += parts[size_t(std::uniform_int_distribution<int>(0, int(parts.size()) - 1)(rng))];
+    list.Add(caption);
+  }
+  std::vector<const ListItem*> expected;
+  for (int i = 0; i < list.Count(); ++i)
+    expected.push_back(&list.Row(i));
+  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
+    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
+  });
+  list.SetSorted(true);
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
+}
+
 // Rows added, rebound and removed at random: the first row bound to each
 // datum, and whether a row is still held, as a scan of the rows tells.
 TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
