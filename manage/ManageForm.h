@@ -166,6 +166,10 @@ class TManageForm : public ui::Form {
   // Empties every item and recipe list, so that no row points at an item any
   // longer (before the trees it shows are replaced).
   void ClearLists();
+  // Empties the lists that may show recipes, folders or lines of the
+  // cookbooks, before recipes leave them; the pantry lists and the missing
+  // items keep their rows, whose items stay.
+  void ClearCookbookLists();
   bool HelpShown() const { return HelpPanel.Visible(); }
   // FindBestMatch over the new pantry: the counterpart stages 1 and 3 propose.
   BestMatch BestMatchInPantry(std::string_view name);

@@ -243,6 +243,16 @@ void TManageForm::ClearLists() {
   bookListRecipe.Clear();
 }
 
+void TManageForm::ClearCookbookLists() {
+  for (ui::ListView* list :
+       {&BookOddList, &BookOddListPosition, &BookOddListSkladniki, &bookList, &bookListPosition,
+        &bookListSkladniki, &oddSLOBookBookList, &oddSLOBookPotrawyList}) {
+    list->Clear();
+  }
+  bookOddListRecipe.Clear();
+  bookListRecipe.Clear();
+}
+
 bool TManageForm::Terminating() const {
   return app().Terminated();
 }

@@ -250,8 +250,9 @@ void TManageForm::SLOBookSaveClick() {
   if (HelpShown()) return;
   if (oddSLOBookList.Count() > 0) {
     if (!Confirm(manage_texts::kSaveQuestion3)) return;
-    // Recipes leave the cookbook now; no list may keep pointing at one.
-    ClearLists();
+    // Recipes leave the cookbook now; no list may keep pointing at one. The
+    // pantry lists, by far the longest, show items that stay.
+    ClearCookbookLists();
   }
   ::RemoveRecipesOfMissing(State());
   SetModalResult(1);
