@@ -6,6 +6,7 @@
 
 #include "data/Cp1250.h"
 #include "manage/ManageForm.h"
+#include "tree/BestMatchIndex.h"
 #include "tree/FindBestMatch.h"
 #include "ui/ItemRows.h"
 
@@ -86,6 +87,8 @@ void TManageForm::PrepareStage1() {
 
   if (OddSLOList.Count() > 0) {
     ReadyCounterparts();
+    // The first click on an item without a namesake searches word by word.
+    if (matcher_) matcher_->PrepareWords();
     ui::ListItem& first = OddSLOList.Row(0);
     OddSLOList.SetSelected(first, true);
     OddSLOList.SetFocusedRow(&first);

@@ -55,6 +55,10 @@ class BestMatchIndex {
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
   // node and everything below it are about to leave the tree.
   void Forget(PNode node);
+  // Builds now the word tables that the word by word search would build at
+  // its first use, for a caller that would rather pay for them while it
+  // prepares than at a user's first click.
+  void PrepareWords() { EnsureWords(); }
 
  private:
   // The candidate's signature and repeat count are copied in, so that a
