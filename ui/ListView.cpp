@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -289,7 +290,8 @@ namespace {
 // Every Windows-1250 byte's place among the collation weights cp1250::Collate
 // weighs characters by before letter case (read off the two bytes that
 // cp1250::AppendCollationKey writes), counted from 1: a byte per character
-// that orders as the weights do, with 0 free for "no more characters".
+// that orders as the weights do, with 0 free for "no more characters". Null
+// if there were more weights than a byte holds.
 const unsigned char* CollationRanks() {
   static const auto ranks = [] {
     std::array<uint16_t, 256> weight{};
@@ -305,12 +307,13 @@ const unsigned char* CollationRanks() {
     std::sort(distinct.begin(), distinct.end());
     const auto last = std::unique(distinct.begin(), distinct.end());
     std::array<unsigned char, 256> rank{};
+    if (last - distinct.begin() > 255) return std::optional<decltype(rank)>();
     for (size_t c = 0; c < 256; ++c)
       rank[c] = static_cast<unsigned char>(1 + std::lower_bound(distinct.begin(), last, weight[c]) -
                                            distinct.begin());
-    return rank;
+    return std::optional<decltype(rank)>(rank);
   }();
-  return ranks.data();
+  return ranks ? ranks->data() : nullptr;
 }
 
 }  // namespace
@@ -324,6 +327,14 @@ bool ListView::SortByCaption() {
   // of the full comparison throughout.
   constexpr size_t kHead = 16;  // characters in the numbers
   const unsigned char* rank = CollationRanks();
+  if (rank == nullptr) {
+    const auto before = [](const ListItem* a, const ListItem* b) {
+      return CollateCaptions(*a, *b) < 0;
+    };
+    if (std::is_sorted(rows_.begin(), rows_.end(), before)) return false;
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    return true;
+  }
   struct Key {
     uint64_t head[2];  // a byte per character, the first one highest, 0 after the end
     uint32_t size;
