@@ -35,6 +35,17 @@ struct CopyTrees {
         state.PrzepisyDirty = true;
     }
   }
+
+  // In every copy tree: the copies of the first node of that name and kind
+  // (nameKey being NameHash(name, kind)) take the data of newItem, whose keys
+  // are hashed once for all the trees.
+  void FollowNamed(ResourceState& state, std::string_view name, TItemKind kind, uint64_t nameKey,
+                   const ItemData& newItem) {
+    TreeItemIndex::ItemKeys newKeys;
+    for (auto& index : indexes)
+      if (index->ReplaceNamed(name, kind, nameKey, newItem, newKeys) && &index->tree() == book)
+        state.PrzepisyDirty = true;
+  }
 };
 
 // The nodes of a tree in tree order, root excluded, with the end of each
@@ -168,10 +179,7 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
         if (!accepted) continue;
-        const uint64_t key = NameHash(m.Name, m.Kind);
-        copies.Follow(
-            state, [&](TreeItemIndex& index) { return index.FindByNameKey(m.Name, m.Kind, key); },
-            *s->Item);
+        copies.FollowNamed(state, m.Name, m.Kind, NameHash(m.Name, m.Kind), *s->Item);
         if (log) log->superseded.push_back({m.Name, s->Item->Name});
         matcher.Forget(found.node);
         old.DeleteNode(found.node);

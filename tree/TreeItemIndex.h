@@ -45,6 +45,18 @@ class TreeItemIndex {
   // NameHash(name, kind), hashed once for all of them.
   PNode FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const;
   bool ReplaceItem(const ItemData& oldItem, const ItemData& newItem);
+  // The keys of an item that is handed to several trees: hashed by the first
+  // that needs them, NameHash(Name, Kind) and ValueHash.
+  struct ItemKeys {
+    uint64_t name = 0;
+    uint64_t value = 0;
+    bool known = false;
+  };
+  // ReplaceItem(FindByNameKey(name, kind, nameKey)->Item, newItem) when that
+  // finds a node, else nothing; newKeys are newItem's. Whether any node
+  // changed.
+  bool ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
+                    const ItemData& newItem, ItemKeys& newKeys);
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
@@ -74,6 +86,11 @@ class TreeItemIndex {
   void EnsureCopies();
   void EnsureClasses();
   bool SlowReplace(const ItemData& oldItem, const ItemData& newItem);
+  // ReplaceItem with the keys of oldItem given.
+  bool ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, uint64_t oldValueKey,
+                    const ItemData& newItem, ItemKeys& newKeys);
+  // The items of tree_ were written without telling the tree: tell it.
+  void NoteWrites() const;
   void Reset();
 
   uint32_t ClassOf(uint32_t p) const;

@@ -10,8 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "data/Cp1250.h"
 #include "data/ResourceState.h"
 #include "support/TreeText.h"
+#include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
 
@@ -157,13 +159,23 @@ TEST(TreeItemIndexTest, AgreesWithThePlainWalksAndFullRecomputation) {
 
       for (int step = 0; step < 30; ++step) {
         // Replace the copies of some line by a fresh item (sometimes one that
-        // matches nothing), as the pantry migration does.
+        // matches nothing), as the pantry migration does: given the old item,
+        // or the first node of a name and kind (of a composite too).
         const int k = choices.Pick(0, static_cast<int>(plainNodes.size()) - 1);
         const ItemPtr fresh = choices.Line();
         ItemData old = *plainNodes[k]->Item;
-        if (choices.Pick(0, 4) == 0) old.Energy = 12345;
-        const bool a = ReplaceItem(*plain, old, *fresh);
-        const bool b = index.ReplaceItem(old, *fresh);
+        bool a = false, b = false;
+        if (choices.Pick(0, 2) == 0) {
+          if (choices.Pick(0, 1) == 0) old.Name = cp1250::UpperCase(old.Name);
+          const PNode o = plain->FindByNameKind(old.Name, old.Kind);
+          a = o && ReplaceItem(*plain, *o->Item, *fresh);
+          TreeItemIndex::ItemKeys keys;
+          b = index.ReplaceNamed(old.Name, old.Kind, NameHash(old.Name, old.Kind), *fresh, keys);
+        } else {
+          if (choices.Pick(0, 4) == 0) old.Energy = 12345;
+          a = ReplaceItem(*plain, old, *fresh);
+          b = index.ReplaceItem(old, *fresh);
+        }
         ASSERT_EQ(a, b) << "step " << step;
 
         if (flushEachStep) index.Flush();
