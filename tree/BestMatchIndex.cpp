@@ -58,8 +58,9 @@ void BestMatchIndex::EnsureWords() {
   wordsBuilt_ = true;
   // Words by the key of their upper-cased form, in a flat table that grows
   // by doubling; the few words whose keys collide with another's are told
-  // apart by their text.
-  std::vector<uint64_t> keyOf(std::bit_ceil(std::max<size_t>(candidates_.size() * 4, 16)));
+  // apart by their text. Names share most of their words, so the table
+  // starts small and stays in the caches, however many the names.
+  std::vector<uint64_t> keyOf(256);
   std::vector<uint32_t> wordOf(keyOf.size(), kNoHit);
   size_t used = 0;
   auto slot = [&](uint64_t key) {

@@ -82,7 +82,7 @@ void TreeItemIndex::Materialize(uint32_t p) const {
   const uint32_t id = ClassOf(p);
   if (!slots_[id].changed) return;
   const Class& c = classes_[id];
-  if (c.dirty && p != c.rep) {
+  if (slots_[id].dirty && p != c.rep) {
     TakeQuietly(*slots_[p].node->Item, *slots_[c.rep].node->Item);
     NoteWrites();
   }
@@ -158,6 +158,7 @@ void TreeItemIndex::EnsureClasses() {
   for (uint32_t p = 0; p < n; ++p) {
     slots_[p].link = p;
     slots_[p].changed = 0;
+    slots_[p].dirty = 0;
     Class& c = classes_[p];
     c.head = c.tail = c.minPos = c.rep = p;
     c.pendingHead.fill(p);
@@ -265,8 +266,8 @@ void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
     a.pendingTail[k] = b.pendingTail[k];
   }
   a.minPos = std::min(a.minPos, b.minPos);
-  if (b.dirty && !a.dirty) {
-    a.dirty = true;
+  if (slots_[from].dirty && !slots_[into].dirty) {
+    slots_[into].dirty = 1;
     dirtyClasses_.push_back(into);
   }
 }
@@ -350,11 +351,11 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
   if (!defer_ || !recomputedOnce_) {
     for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
       TakeQuietly(*slots_[m].node->Item, after);
-    cls.dirty = false;  // a stale entry in dirtyClasses_ is passed over
+    slots_[into].dirty = 0;  // a stale entry in dirtyClasses_ is passed over
   } else {
     TakeQuietly(*slots_[cls.rep].node->Item, after);
-    if (!cls.dirty) {
-      cls.dirty = true;
+    if (!slots_[into].dirty) {
+      slots_[into].dirty = 1;
       dirtyClasses_.push_back(into);
     }
   }
@@ -396,11 +397,11 @@ void TreeItemIndex::Flush() {
     NoteWrites();
     for (uint32_t c : dirtyClasses_) {
       Class& cls = classes_[c];
-      if (slots_[c].link != c || !cls.dirty) continue;  // merged since, or written already
+      if (slots_[c].link != c || !slots_[c].dirty) continue;  // merged since, or written already
       const ItemData& data = *slots_[cls.rep].node->Item;
       for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
         if (m != cls.rep) TakeQuietly(*slots_[m].node->Item, data);
-      cls.dirty = false;
+      slots_[c].dirty = 0;
     }
     dirtyClasses_.clear();
   }

@@ -64,8 +64,9 @@ class TreeItemIndex {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   // A class of parts: its id is the position of one of them. The data of all
-  // its parts is that of rep's item; with deferParts the others may lag.
-  struct Class {
+  // its parts is that of rep's item; with deferParts the others may lag (then
+  // the slot of its id is dirty). One cache line each.
+  struct alignas(64) Class {
     uint32_t size = 1;
     uint32_t head = kNone;  // members, chained through nextMember_
     uint32_t tail = kNone;
@@ -77,7 +78,6 @@ class TreeItemIndex {
     std::array<uint32_t, 3> pendingTail{kNone, kNone, kNone};
     uint64_t nameKey = 0;   // valid once changed
     uint64_t valueKey = 0;  // valid once changed
-    bool dirty = false;     // some member's item lags (deferParts)
   };
 
   // The lookups and the classes are built when first needed.
@@ -123,6 +123,7 @@ class TreeItemIndex {
     uint32_t link = 0;
     uint8_t isPart = 0;
     uint8_t changed = 0;
+    uint8_t dirty = 0;  // by class id: some member's item lags (deferParts)
     uint8_t keysKnown = 0;
   };
   mutable std::vector<Slot> slots_;
