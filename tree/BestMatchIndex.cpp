@@ -131,7 +131,7 @@ void BestMatchIndex::EnsureWords() {
     bool added = slot == KeyTable::kEmpty;
     if (added) slot = next;
     uint32_t w = added ? next : slot;
-    if (!added && !cp1250::NamesEqual(words_[w], view)) {
+    if (!added && !SameName(words_[w], view)) {
       const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
       w = other->second;
       added = fresh;
@@ -281,7 +281,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   // no earlier candidate has its name.
   const uint32_t next = lastAnswer_ + 1;
   if (next < candidates_.size() && firstOfName_[next] && alive_[next] &&
-      cp1250::NamesEqual(candidates_[next]->Item->Name, name)) {
+      SameName(candidates_[next]->Item->Name, name)) {
     lastAnswer_ = next;
     return candidates_[next];
   }
@@ -289,7 +289,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   byName_.VisitLive(
       NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) {
-        if (!cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
+        if (!SameName(candidates_[k]->Item->Name, name)) return false;
         exact = candidates_[k];
         lastAnswer_ = k;
         return true;

@@ -129,9 +129,8 @@ TItemKind RemoveDuplicates(ResourceState& state, CopyTrees& copies, MigrationLog
       ++p;
       continue;
     }
-    const uint32_t f = FirstLive(byName, at, NameHash(item.Name, 0), [&](const ItemData& i) {
-      return cp1250::NamesEqual(i.Name, item.Name);
-    });
+    const uint32_t f = FirstLive(byName, at, NameHash(item.Name, 0),
+                                 [&](const ItemData& i) { return SameName(i.Name, item.Name); });
     if (f == p || at.Node(f)->Item->Name != item.Name) {
       ++p;
       continue;
@@ -236,7 +235,7 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
   byName.Seal();
   auto known = [&](const std::string& name) {
     return byName.Visit(NameHash(name, 0),
-                        [&](uint32_t k) { return cp1250::NamesEqual(nodes[k]->Item->Name, name); });
+                        [&](uint32_t k) { return SameName(nodes[k]->Item->Name, name); });
   };
   auto add = [&](PNode n) {
     byName.Add(NameHash(n->Item->Name, 0), static_cast<uint32_t>(nodes.size()));
@@ -260,7 +259,7 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
     }
     PNode found = nullptr;
     categoryByName.Visit(NameHash(name, 0), [&](uint32_t k) {
-      if (!cp1250::NamesEqual(categories[k]->Item->Name, name)) return false;
+      if (!SameName(categories[k]->Item->Name, name)) return false;
       found = categories[k];
       return true;
     });

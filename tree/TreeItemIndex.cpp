@@ -224,7 +224,7 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
   EnsureNames();
   const uint32_t p = FirstOf(
       byName_, key, [](const Class& c) { return c.nameKey; },
-      [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
+      [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
   if (p == kNone) return nullptr;
   Materialize(p);
   return slots_[p].node;
@@ -298,7 +298,7 @@ bool TreeItemIndex::ReplaceNamed(std::string_view name, TItemKind kind, uint64_t
   EnsureNames();
   const uint32_t p = FirstOf(
       byName_, nameKey, [](const Class& c) { return c.nameKey; },
-      [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
+      [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
   if (p == kNone) return false;
   Materialize(p);
   const ItemData& oldItem = *slots_[p].node->Item;
@@ -321,7 +321,9 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
   }
   found_.clear();
   auto take = [&](uint32_t c) {
-    if (seenRun_[c] == run_ || !IsCopyOf(DataOf(c), oldItem)) return;
+    if (seenRun_[c] == run_) return;
+    const ItemData& d = DataOf(c);  // IsCopyOf, the names compared the quick way
+    if (!ItemsMatch(d, oldItem) || !SameName(d.Name, oldItem.Name)) return;
     seenRun_[c] = run_;
     found_.push_back(c);
   };
