@@ -224,4 +224,30 @@ TEST(TreeItemIndexTest, MergedCopiesAreFoundFromTheirFirstNode) {
   }
 }
 
+// The index writes the items of a replacement without telling the tree item
+// by item; the tree's own name search, whose table was built before, must
+// still see the new names once the index has written them.
+TEST(TreeItemIndexTest, TheTreesOwnNameSearchSeesWhatTheIndexWrote) {
+  using treetext::Item;
+  for (bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "deferred" : "at once");
+    auto tree = treetext::Book("I Woda | a=1 p=1\nI Sól | a=2 p=2\nI Sól | a=3 p=2\n");
+    const std::vector<PNode> nodes = Nodes(*tree);
+    for (int i = 0; i < 3; ++i)  // searched often enough to build its table
+      ASSERT_EQ(tree->FindByNameKind(treetext::C("SÓL"), ikIngredient), nodes[1]);
+    {
+      TreeItemIndex index(*tree, defer);
+      ASSERT_TRUE(index.ReplaceItem(Item("I Woda | p=1"), Item("I Mąka | p=5")));
+      TreeItemIndex::ItemKeys keys;
+      const std::string name = treetext::C("sól");
+      ASSERT_TRUE(index.ReplaceNamed(name, ikIngredient, NameHash(name, ikIngredient),
+                                     Item("I Cukier | p=7"), keys));
+    }  // written by now
+    EXPECT_EQ(tree->FindByNameKind(treetext::C("MĄKA"), ikIngredient), nodes[0]);
+    EXPECT_EQ(tree->FindByNameKind("cukier", ikIngredient), nodes[1]);
+    EXPECT_EQ(tree->FindByNameKind(treetext::C("Sól"), ikIngredient), nullptr);
+    EXPECT_EQ(tree->FindByNameKind("Woda", ikIngredient), nullptr);
+  }
+}
+
 }  // namespace
