@@ -117,6 +117,24 @@ class HashIndex {
     return false;
   }
 
+  // Starts bringing a lookup's reads toward the cache: step 0 the bucket's
+  // start, step 1 (some lookups later) the bucket's first entry. After Seal.
+  void Prefetch(uint64_t key, int step) const {
+    if (start_.empty()) return;
+    const uint64_t b = Bucket(key);
+    if (step == 0)
+      __builtin_prefetch(&start_[b]);
+    else
+      __builtin_prefetch(bulk_.data() + start_[b]);
+  }
+  // The first value of the bulk under key, dead or alive; UINT32_MAX when
+  // the bulk has none. For hints only: it reads what a lookup reads.
+  uint32_t FirstBulkValue(uint64_t key) const {
+    if (start_.empty()) return kNone;
+    const auto [lo, hi] = BulkRange(key);
+    return lo < hi && bulk_[lo].first == key ? bulk_[lo].second : kNone;
+  }
+
   // Visit for users whose entries die for good: live(value) tells whether an
   // entry still counts, and once it has said no for an entry of the bulk, that
   // entry is never looked at again; a dead link of the side table leaves its

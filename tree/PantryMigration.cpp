@@ -36,15 +36,37 @@ struct CopyTrees {
     }
   }
 
-  // In every copy tree: the copies of the first node of that name and kind
-  // (nameKey being NameHash(name, kind)) take the data of newItem, whose keys
-  // are hashed once for all the trees.
-  void FollowNamed(ResourceState& state, std::string_view name, TItemKind kind, uint64_t nameKey,
-                   const ItemData& newItem) {
+  // A found item (still in its tree) that a new item supersedes; nameKey is
+  // NameHash of the old item's name and kind, newKeys the new item's keys,
+  // hashed by the first tree that needs them.
+  struct Superseded {
+    PNode old;
+    const ItemData* newItem;
+    uint64_t nameKey;
     TreeItemIndex::ItemKeys newKeys;
-    for (auto& index : indexes)
-      if (index->ReplaceNamed(name, kind, nameKey, newItem, newKeys) && &index->tree() == book)
-        state.PrzepisyDirty = true;
+  };
+
+  // In every copy tree, for each supersession in order: the copies of the
+  // first node of the old item's name and kind take the new item's data.
+  // The trees do not touch one another, so each takes the whole run in turn,
+  // and the lookups of the next few are started ahead, so that their misses
+  // in a large cookbook overlap instead of following one another.
+  void FollowAll(ResourceState& state, std::vector<Superseded>& run) {
+    constexpr size_t kAhead = 6;
+    for (auto& index : indexes) {
+      for (size_t i = 0; i < std::min(kAhead, run.size()); ++i)
+        index->PrefetchName(run[i].nameKey, 0);
+      for (size_t i = 0; i < run.size(); ++i) {
+        for (int stage = 0; stage < 3; ++stage)
+          if (const size_t ahead = i + kAhead - 2 * stage; ahead < run.size())
+            index->PrefetchName(run[ahead].nameKey, stage);
+        Superseded& x = run[i];
+        const ItemData& m = *x.old->Item;
+        if (index->ReplaceNamed(m.Name, m.Kind, x.nameKey, *x.newItem, x.newKeys) &&
+            &index->tree() == book)
+          state.PrzepisyDirty = true;
+      }
+    }
   }
 };
 
@@ -169,6 +191,10 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     log->superseded.reserve(
         log->superseded.size() +
         static_cast<size_t>(std::max(0, std::min(old.GetCount(), state.NewPantry->GetCount()))));
+  // The matches depend on the found pantry alone, never on the copy trees:
+  // they are all made first, and each item taken over leaves the matcher at
+  // once and the tree after the copies have followed it.
+  std::vector<CopyTrees::Superseded> run;
   for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
@@ -178,13 +204,15 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
         if (!accepted) continue;
-        copies.FollowNamed(state, m.Name, m.Kind, NameHash(m.Name, m.Kind), *s->Item);
+        run.push_back({found.node, s->Item.get(), NameHash(m.Name, m.Kind), {}});
         if (log) log->superseded.push_back({m.Name, s->Item->Name});
         matcher.Forget(found.node);
-        old.DeleteNode(found.node);
       }
     }
   }
+  copies.FollowAll(state, run);
+  for (const CopyTrees::Superseded& x : run)
+    old.DeleteNode(x.old);
 }
 
 // Phase C: the user's ingredients no new item took over leave the pantry.

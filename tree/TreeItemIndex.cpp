@@ -230,6 +230,18 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
   return slots_[p].node;
 }
 
+void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
+  EnsureNames();
+  if (stage < 2) {
+    byName_.Prefetch(nameKey, stage);
+    return;
+  }
+  const uint32_t p = byName_.FirstBulkValue(nameKey);
+  if (p == kNone) return;
+  __builtin_prefetch(&slots_[p]);
+  __builtin_prefetch(slots_[p].node);
+}
+
 void TreeItemIndex::Reset() {
   for (uint32_t p = 0; p < slots_.size(); ++p)  // a replacement may have changed kinds
     slots_[p].isPart = !IsComposite(*slots_[p].node->Item);

@@ -57,6 +57,11 @@ class TreeItemIndex {
   // changed.
   bool ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
                     const ItemData& newItem, ItemKeys& newKeys);
+  // Starts bringing what a lookup of nameKey reads toward the cache, for a
+  // caller that knows its next lookups: stage 0 the index's bucket, 1 its
+  // first entry, 2 the node that entry names. A hint only; answers are the
+  // same without it.
+  void PrefetchName(uint64_t nameKey, int stage) const;
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
