@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "data/Cp1250.h"
@@ -20,6 +21,66 @@ uint64_t WordBit(uint32_t word) {
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {
   return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
+}
+
+// Numbers by 64-bit key in a flat open-addressing table that starts small and
+// grows by doubling: for the words of the names, which are few however many
+// the names.
+class KeyTable {
+ public:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  // The number under key. A new key gets a slot holding kEmpty, which the
+  // caller fills; the reference holds until the next call.
+  uint32_t& At(uint64_t key) {
+    if ((used_ + 1) * 2 > keys_.size()) Grow();
+    const size_t at = Find(key);
+    if (values_[at] == kEmpty) {
+      keys_[at] = key;
+      ++used_;
+    }
+    return values_[at];
+  }
+
+ private:
+  size_t Find(uint64_t key) const {
+    const size_t mask = keys_.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+    while (values_[i] != kEmpty && keys_[i] != key)
+      i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<uint64_t> keys = std::move(keys_);
+    std::vector<uint32_t> values = std::move(values_);
+    keys_.assign(std::max<size_t>(256, keys.size() * 2), 0);
+    values_.assign(keys_.size(), kEmpty);
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (values[i] != kEmpty) {
+        const size_t at = Find(keys[i]);
+        keys_[at] = keys[i];
+        values_[at] = values[i];
+      }
+  }
+
+  std::vector<uint64_t> keys_;
+  std::vector<uint32_t> values_;
+  size_t used_ = 0;
+};
+
+// A hash of the bytes as they are, eight at a time.
+uint64_t SpellingHash(std::string_view s) {
+  uint64_t h = s.size() * 0x9e3779b97f4a7c15ULL;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
+  }
+  uint64_t w = 0;
+  std::memcpy(&w, s.data() + i, s.size() - i);
+  h = (h ^ w) * 0x94d049bb133111ebULL;
+  return h ^ (h >> 29);
 }
 
 int64_t SaturatingTimes(int64_t a, uint8_t times) {
@@ -56,32 +117,32 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  // Words by the key of their upper-cased form, in a flat table that grows
-  // by doubling; the few words whose keys collide with another's are told
-  // apart by their text.
-  std::vector<uint64_t> keyOf(std::bit_ceil(std::max<size_t>(candidates_.size() * 4, 16)));
-  std::vector<uint32_t> wordOf(keyOf.size(), kNoHit);
-  size_t used = 0;
-  auto slot = [&](uint64_t key) {
-    const size_t mask = keyOf.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-    while (wordOf[i] != kNoHit && keyOf[i] != key)
-      i = (i + 1) & mask;
-    return i;
-  };
-  auto grow = [&] {
-    std::vector<uint64_t> keys = std::move(keyOf);
-    std::vector<uint32_t> words = std::move(wordOf);
-    keyOf.assign(keys.size() * 2, 0);
-    wordOf.assign(keys.size() * 2, kNoHit);
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (words[i] != kNoHit) {
-        const size_t at = slot(keys[i]);
-        keyOf[at] = keys[i];
-        wordOf[at] = words[i];
-      }
-  };
+  // Words by the key of their upper-cased form; the few words whose keys
+  // collide with another's are told apart by their text. Most words of a
+  // pantry recur in one spelling, which is kept with its word, so that only
+  // the first occurrence of a spelling is upper-cased and compared.
+  KeyTable byUpper, bySpelling;
+  std::vector<std::pair<std::string_view, uint32_t>> spellings;  // a spelling and its word
   std::unordered_map<std::string, uint32_t> collided;
+  // The word of view; a new one is added, j being its place in its name.
+  auto wordOf = [&](std::string_view view, size_t j) {
+    const auto next = static_cast<uint32_t>(words_.size());
+    uint32_t& slot = byUpper.At(NameHash(view, 0));
+    bool added = slot == KeyTable::kEmpty;
+    if (added) slot = next;
+    uint32_t w = added ? next : slot;
+    if (!added && !SameName(words_[w], view)) {
+      const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
+      w = other->second;
+      added = fresh;
+    }
+    if (added) {
+      words_.push_back(cp1250::UpperCase(view));
+      firstPosition_.push_back(static_cast<uint32_t>(j));
+      repeatedIn_.emplace_back();
+    }
+    return w;
+  };
   std::vector<std::string_view> views;
   wordStart_.reserve(candidates_.size() + 1);
   signature_.reserve(candidates_.size());
@@ -93,25 +154,17 @@ void BestMatchIndex::EnsureWords() {
     if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
     for (size_t j = 0; j < views.size(); ++j) {
       const std::string_view view = views[j];
-      const auto next = static_cast<uint32_t>(words_.size());
-      const uint64_t key = NameHash(view, 0);
-      size_t at = slot(key);
-      bool added = wordOf[at] == kNoHit;
-      if (added) {
-        keyOf[at] = key;
-        wordOf[at] = next;
-        if (++used * 2 > keyOf.size()) grow();
-      }
-      uint32_t w = added ? next : wordOf[at];
-      if (!added && !cp1250::NamesEqual(words_[w], view)) {
-        const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
-        w = other->second;
-        added = fresh;
-      }
-      if (added) {
-        words_.push_back(cp1250::UpperCase(view));
-        firstPosition_.push_back(static_cast<uint32_t>(j));
-        repeatedIn_.emplace_back();
+      uint32_t& seen = bySpelling.At(SpellingHash(view));
+      uint32_t w;
+      if (seen != KeyTable::kEmpty && spellings[seen].first == view) {
+        w = spellings[seen].second;
+      } else {
+        w = wordOf(view, j);
+        // Another spelling under the same hash is not kept.
+        if (seen == KeyTable::kEmpty) {
+          seen = static_cast<uint32_t>(spellings.size());
+          spellings.emplace_back(view, w);
+        }
       }
       firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
       wordIds_.push_back(w);
@@ -228,7 +281,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   // no earlier candidate has its name.
   const uint32_t next = lastAnswer_ + 1;
   if (next < candidates_.size() && firstOfName_[next] && alive_[next] &&
-      cp1250::NamesEqual(candidates_[next]->Item->Name, name)) {
+      SameName(candidates_[next]->Item->Name, name)) {
     lastAnswer_ = next;
     return candidates_[next];
   }
@@ -236,7 +289,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   byName_.VisitLive(
       NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) {
-        if (!cp1250::NamesEqual(candidates_[k]->Item->Name, name)) return false;
+        if (!SameName(candidates_[k]->Item->Name, name)) return false;
         exact = candidates_[k];
         lastAnswer_ = k;
         return true;

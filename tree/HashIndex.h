@@ -104,9 +104,9 @@ class HashIndex {
       hi = bulk_.data() + last;
     }
     uint32_t s = sideKeys_ == 0 ? kNone : slots_[Find(key)].head;
-    while (lo != hi || s != kNone) {
+    while ((lo != hi && lo->first == key) || s != kNone) {
       uint32_t v;
-      if (s == kNone || (lo != hi && lo->second <= links_[s].value)) {
+      if (s == kNone || (lo != hi && lo->first == key && lo->second <= links_[s].value)) {
         v = (lo++)->second;
       } else {
         v = links_[s].value;
@@ -115,6 +115,24 @@ class HashIndex {
       if (f(v)) return true;
     }
     return false;
+  }
+
+  // Starts bringing a lookup's reads toward the cache: step 0 the bucket's
+  // start, step 1 (some lookups later) the bucket's first entry. After Seal.
+  void Prefetch(uint64_t key, int step) const {
+    if (start_.empty()) return;
+    const uint64_t b = Bucket(key);
+    if (step == 0)
+      __builtin_prefetch(&start_[b]);
+    else
+      __builtin_prefetch(bulk_.data() + start_[b]);
+  }
+  // The first value of the bulk under key, dead or alive; UINT32_MAX when
+  // the bulk has none. For hints only: it reads what a lookup reads.
+  uint32_t FirstBulkValue(uint64_t key) const {
+    if (start_.empty()) return kNone;
+    const auto [lo, hi] = BulkRange(key);
+    return lo < hi && bulk_[lo].first == key ? bulk_[lo].second : kNone;
   }
 
   // Visit for users whose entries die for good: live(value) tells whether an
@@ -140,8 +158,11 @@ class HashIndex {
       if (found.head != kNone) slot = &found;
     }
     uint32_t prev = kNone, s = slot ? slot->head : kNone;
-    while (lo < hi || s != kNone) {
-      if (s == kNone || (lo < hi && bulk_[lo].second <= links_[s].value)) {
+    // The bulk has more while the entry at lo is of key: a key's entries lie
+    // together, and a skip past dead ones never lands inside another key's.
+    auto more = [&] { return lo < hi && bulk_[lo].first == key; };
+    while (more() || s != kNone) {
+      if (s == kNone || (more() && bulk_[lo].second <= links_[s].value)) {
         const uint32_t v = bulk_[lo].second;
         if (!live(v)) {
           skip_[lo] = lo + 1;
@@ -203,16 +224,21 @@ class HashIndex {
     for (const Slot& s : old)
       if (Used(s)) slots_[Find(s.key)] = s;
   }
-  // The entries of the bulk under key: [first, last).
+  // Where the entries of the bulk under key start, and the end of their
+  // bucket: the entries of key run from the start while they have its key.
+  // Most buckets hold one key, whose first entry is at the bucket's start,
+  // and many entries under one key (names in other letter cases) need no
+  // search through them.
   std::pair<uint32_t, uint32_t> BulkRange(uint64_t key) const {
     const uint64_t b = Bucket(key);
     const Entry* begin = bulk_.data() + start_[b];
     const Entry* end = bulk_.data() + start_[b + 1];
-    const Entry* lo =
-        std::lower_bound(begin, end, key, [](const Entry& e, uint64_t k) { return e.first < k; });
-    const Entry* hi =
-        std::upper_bound(lo, end, key, [](uint64_t k, const Entry& e) { return k < e.first; });
-    return {static_cast<uint32_t>(lo - bulk_.data()), static_cast<uint32_t>(hi - bulk_.data())};
+    const Entry* lo = begin == end || begin->first == key
+                          ? begin
+                          : std::lower_bound(begin, end, key, [](const Entry& e, uint64_t k) {
+                              return e.first < k;
+                            });
+    return {static_cast<uint32_t>(lo - bulk_.data()), static_cast<uint32_t>(end - bulk_.data())};
   }
   // The first entry from i on not known to be dead; shortens the paths it
   // walks.

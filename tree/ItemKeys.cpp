@@ -47,18 +47,34 @@ uint64_t AsciiUpper(uint64_t word) {
   return word ^ ((fromA & ~pastZ & kHigh) >> 2);
 }
 
-// Up to eight bytes of a name, upper-cased, as one word; the same word for
-// every spelling that name equality takes as equal.
-uint64_t UpperWord(const unsigned char* p, size_t len, const UpperCase& upper) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, p, len);
-  uint64_t word;
-  std::memcpy(&word, bytes, 8);
-  if ((word & 0x8080808080808080ULL) == 0 && upper.asciiPlain) return AsciiUpper(word);
-  for (size_t b = 0; b < len; ++b)
-    bytes[b] = upper.table[bytes[b]];
-  std::memcpy(&word, bytes, 8);
-  return word;
+// Up to eight bytes of a name (word, len of them, the rest zero),
+// upper-cased, as one word; the same word for every spelling that name
+// equality takes as equal.
+uint64_t UpperWord(uint64_t word, size_t len, const UpperCase& upper) {
+  if (!upper.asciiPlain) {
+    unsigned char bytes[8];
+    std::memcpy(bytes, &word, 8);
+    for (size_t b = 0; b < len; ++b)
+      bytes[b] = upper.table[bytes[b]];
+    std::memcpy(&word, bytes, 8);
+    return word;
+  }
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const uint64_t high = word & kHigh;
+  if (high == 0) return AsciiUpper(word);
+  // Most names mix a few other letters into ASCII: the ASCII bytes are
+  // upper-cased at once, on their low seven bits, where adding cannot carry
+  // into the next byte; the others are looked up one by one.
+  const uint64_t low = word & ~kHigh;
+  const uint64_t fromA = low + 0x1f1f1f1f1f1f1f1fULL;
+  const uint64_t pastZ = low + 0x0505050505050505ULL;
+  uint64_t out = word ^ ((fromA & ~pastZ & kHigh & ~high) >> 2);
+  for (uint64_t rest = high; rest; rest &= rest - 1) {
+    const int shift = std::countr_zero(rest) - 7;  // the byte's lowest bit
+    const uint64_t byte = (word >> shift) & 0xff;
+    out = (out & ~(uint64_t{0xff} << shift)) | (uint64_t{upper.table[byte]} << shift);
+  }
+  return out;
 }
 
 uint64_t HashValues(uint64_t h, const ItemData& item) {
@@ -89,9 +105,20 @@ uint64_t NameHash(std::string_view name, TItemKind kind) {
   const auto* p = reinterpret_cast<const unsigned char*>(name.data());
   const size_t n = name.size();
   uint64_t h = Mix(kind, n);
-  for (size_t i = 0; i < n; i += 8) {
-    h = (h ^ UpperWord(p + i, n - i < 8 ? n - i : 8, upper)) * 0x9e3779b97f4a7c15ULL;
+  auto add = [&](uint64_t word, size_t len) {
+    h = (h ^ UpperWord(word, len, upper)) * 0x9e3779b97f4a7c15ULL;
     h ^= h >> 29;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {  // whole words are read in one load
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    add(word, 8);
+  }
+  if (i < n) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, n - i);
+    add(word, n - i);
   }
   return Mix(h, 0);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/Cp1250.h"
 #include "data/ItemData.h"
 
 // Kind, the values ItemsMatch always compares (carbohydrates, protein, fat,
@@ -22,3 +23,9 @@ uint64_t RecipeHash(const ItemData& item);
 uint64_t CopyHash(const ItemData& item);
 // The same from the two hashes.
 uint64_t CopyHash(uint64_t valueHash, uint64_t nameHash);
+
+// Name equality (cp1250::NamesEqual), answered at once for the common case of
+// identical bytes: the indexes check every hit with it.
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a == b || cp1250::NamesEqual(a, b);
+}

@@ -35,6 +35,39 @@ struct CopyTrees {
         state.PrzepisyDirty = true;
     }
   }
+
+  // A found item (still in its tree) that a new item supersedes; nameKey is
+  // NameHash of the old item's name and kind, newKeys the new item's keys,
+  // hashed by the first tree that needs them.
+  struct Superseded {
+    PNode old;
+    const ItemData* newItem;
+    uint64_t nameKey;
+    TreeItemIndex::ItemKeys newKeys;
+  };
+
+  // In every copy tree, for each supersession in order: the copies of the
+  // first node of the old item's name and kind take the new item's data.
+  // The trees do not touch one another, so each takes the whole run in turn,
+  // and the lookups of the next few are started ahead, so that their misses
+  // in a large cookbook overlap instead of following one another.
+  void FollowAll(ResourceState& state, std::vector<Superseded>& run) {
+    constexpr size_t kAhead = 6;
+    for (auto& index : indexes) {
+      for (size_t i = 0; i < std::min(kAhead, run.size()); ++i)
+        index->PrefetchName(run[i].nameKey, 0);
+      for (size_t i = 0; i < run.size(); ++i) {
+        for (int stage = 0; stage < 3; ++stage)
+          if (const size_t ahead = i + kAhead - 2 * stage; ahead < run.size())
+            index->PrefetchName(run[ahead].nameKey, stage);
+        Superseded& x = run[i];
+        const ItemData& m = *x.old->Item;
+        if (index->ReplaceNamed(m.Name, m.Kind, x.nameKey, *x.newItem, x.newKeys) &&
+            &index->tree() == book)
+          state.PrzepisyDirty = true;
+      }
+    }
+  }
 };
 
 // The nodes of a tree in tree order, root excluded, with the end of each
@@ -118,9 +151,8 @@ TItemKind RemoveDuplicates(ResourceState& state, CopyTrees& copies, MigrationLog
       ++p;
       continue;
     }
-    const uint32_t f = FirstLive(byName, at, NameHash(item.Name, 0), [&](const ItemData& i) {
-      return cp1250::NamesEqual(i.Name, item.Name);
-    });
+    const uint32_t f = FirstLive(byName, at, NameHash(item.Name, 0),
+                                 [&](const ItemData& i) { return SameName(i.Name, item.Name); });
     if (f == p || at.Node(f)->Item->Name != item.Name) {
       ++p;
       continue;
@@ -159,6 +191,10 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     log->superseded.reserve(
         log->superseded.size() +
         static_cast<size_t>(std::max(0, std::min(old.GetCount(), state.NewPantry->GetCount()))));
+  // The matches depend on the found pantry alone, never on the copy trees:
+  // they are all made first, and each item taken over leaves the matcher at
+  // once and the tree after the copies have followed it.
+  std::vector<CopyTrees::Superseded> run;
   for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
     for (PNode category = section->FirstChild; category; category = category->Next) {
       for (PNode s = category->FirstChild; s; s = s->Next) {
@@ -168,16 +204,15 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
         const ItemData& m = *found.node->Item;
         const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
         if (!accepted) continue;
-        const uint64_t key = NameHash(m.Name, m.Kind);
-        copies.Follow(
-            state, [&](TreeItemIndex& index) { return index.FindByNameKey(m.Name, m.Kind, key); },
-            *s->Item);
+        run.push_back({found.node, s->Item.get(), NameHash(m.Name, m.Kind), {}});
         if (log) log->superseded.push_back({m.Name, s->Item->Name});
         matcher.Forget(found.node);
-        old.DeleteNode(found.node);
       }
     }
   }
+  copies.FollowAll(state, run);
+  for (const CopyTrees::Superseded& x : run)
+    old.DeleteNode(x.old);
 }
 
 // Phase C: the user's ingredients no new item took over leave the pantry.
@@ -228,7 +263,7 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
   byName.Seal();
   auto known = [&](const std::string& name) {
     return byName.Visit(NameHash(name, 0),
-                        [&](uint32_t k) { return cp1250::NamesEqual(nodes[k]->Item->Name, name); });
+                        [&](uint32_t k) { return SameName(nodes[k]->Item->Name, name); });
   };
   auto add = [&](PNode n) {
     byName.Add(NameHash(n->Item->Name, 0), static_cast<uint32_t>(nodes.size()));
@@ -252,7 +287,7 @@ TItemKind CarryOverStocks(ResourceState& state, PNode firstOldCategory, PNode ne
     }
     PNode found = nullptr;
     categoryByName.Visit(NameHash(name, 0), [&](uint32_t k) {
-      if (!cp1250::NamesEqual(categories[k]->Item->Name, name)) return false;
+      if (!SameName(categories[k]->Item->Name, name)) return false;
       found = categories[k];
       return true;
     });

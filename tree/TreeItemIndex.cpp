@@ -22,6 +22,16 @@ bool& FlagOf(ItemData& item, int k) {
   return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
 
+// TakeItemData without telling the tree of the item: the caller tells it once
+// for a whole run of writes (NoteWrites), where each write would otherwise
+// look its tree up, climbing to the root.
+void TakeQuietly(ItemData& to, const ItemData& from) {
+  NodeData* const node = to.Owner.node;
+  to.Owner.node = nullptr;
+  TakeItemData(to, from);
+  to.Owner.node = node;
+}
+
 }  // namespace
 
 TreeItemIndex::TreeItemIndex(TTreeAO& tree, bool deferParts) : tree_(tree), defer_(deferParts) {
@@ -72,7 +82,14 @@ void TreeItemIndex::Materialize(uint32_t p) const {
   const uint32_t id = ClassOf(p);
   if (!slots_[id].changed) return;
   const Class& c = classes_[id];
-  if (c.dirty && p != c.rep) TakeItemData(*slots_[p].node->Item, *slots_[c.rep].node->Item);
+  if (slots_[id].dirty && p != c.rep) {
+    TakeQuietly(*slots_[p].node->Item, *slots_[c.rep].node->Item);
+    NoteWrites();
+  }
+}
+
+void TreeItemIndex::NoteWrites() const {
+  NoteRecordEdit(tree_.Root);
 }
 
 // The keys of a node as the lookups are made: those of its class once that
@@ -141,6 +158,7 @@ void TreeItemIndex::EnsureClasses() {
   for (uint32_t p = 0; p < n; ++p) {
     slots_[p].link = p;
     slots_[p].changed = 0;
+    slots_[p].dirty = 0;
     Class& c = classes_[p];
     c.head = c.tail = c.minPos = c.rep = p;
     c.pendingHead.fill(p);
@@ -206,10 +224,22 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
   EnsureNames();
   const uint32_t p = FirstOf(
       byName_, key, [](const Class& c) { return c.nameKey; },
-      [&](const ItemData& d) { return d.Kind == kind && cp1250::NamesEqual(d.Name, name); });
+      [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
   if (p == kNone) return nullptr;
   Materialize(p);
   return slots_[p].node;
+}
+
+void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
+  EnsureNames();
+  if (stage < 2) {
+    byName_.Prefetch(nameKey, stage);
+    return;
+  }
+  const uint32_t p = byName_.FirstBulkValue(nameKey);
+  if (p == kNone) return;
+  __builtin_prefetch(&slots_[p]);
+  __builtin_prefetch(slots_[p].node);
 }
 
 void TreeItemIndex::Reset() {
@@ -248,8 +278,8 @@ void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
     a.pendingTail[k] = b.pendingTail[k];
   }
   a.minPos = std::min(a.minPos, b.minPos);
-  if (b.dirty && !a.dirty) {
-    a.dirty = true;
+  if (slots_[from].dirty && !slots_[into].dirty) {
+    slots_[into].dirty = 1;
     dirtyClasses_.push_back(into);
   }
 }
@@ -270,12 +300,32 @@ void TreeItemIndex::PropagateInexact(uint32_t p, int k) {
 bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem) {
   // Replacing a composite, or by one, changes the shape of what is indexed.
   if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
+  ItemKeys newKeys;
+  return ReplaceKeyed(oldItem, NameHash(oldItem.Name, oldItem.Kind), ValueHash(oldItem), newItem,
+                      newKeys);
+}
+
+bool TreeItemIndex::ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
+                                 const ItemData& newItem, ItemKeys& newKeys) {
+  EnsureNames();
+  const uint32_t p = FirstOf(
+      byName_, nameKey, [](const Class& c) { return c.nameKey; },
+      [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
+  if (p == kNone) return false;
+  Materialize(p);
+  const ItemData& oldItem = *slots_[p].node->Item;
+  if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
+  // The node's name is name under name equality, and of its kind: its name
+  // key is nameKey. Its value key is that of its class, or of its own item.
+  return ReplaceKeyed(oldItem, nameKey, ValueKeyOf(p), newItem, newKeys);
+}
+
+bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, uint64_t oldValueKey,
+                                 const ItemData& newItem, ItemKeys& newKeys) {
   EnsureCopies();
   EnsureClasses();
   // Nothing changes while the copies are sought, so oldItem is read as it is;
   // most searches find none, and then nothing is copied.
-  const uint64_t oldNameKey = NameHash(oldItem.Name, oldItem.Kind);
-  const uint64_t oldValueKey = ValueHash(oldItem);
   const uint64_t key = CopyHash(oldValueKey, oldNameKey);
   if (++run_ == 0) {  // the run numbers wrapped: forget every mark
     std::fill(seenRun_.begin(), seenRun_.end(), 0);
@@ -283,7 +333,9 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
   }
   found_.clear();
   auto take = [&](uint32_t c) {
-    if (seenRun_[c] == run_ || !IsCopyOf(DataOf(c), oldItem)) return;
+    if (seenRun_[c] == run_) return;
+    const ItemData& d = DataOf(c);  // IsCopyOf, the names compared the quick way
+    if (!ItemsMatch(d, oldItem) || !SameName(d.Name, oldItem.Name)) return;
     seenRun_[c] = run_;
     found_.push_back(c);
   };
@@ -312,19 +364,25 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
 
   if (!defer_ || !recomputedOnce_) {
     for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-      TakeItemData(*slots_[m].node->Item, after);
-    cls.dirty = false;  // a stale entry in dirtyClasses_ is passed over
+      TakeQuietly(*slots_[m].node->Item, after);
+    slots_[into].dirty = 0;  // a stale entry in dirtyClasses_ is passed over
   } else {
-    TakeItemData(*slots_[cls.rep].node->Item, after);
-    if (!cls.dirty) {
-      cls.dirty = true;
+    TakeQuietly(*slots_[cls.rep].node->Item, after);
+    if (!slots_[into].dirty) {
+      slots_[into].dirty = 1;
       dirtyClasses_.push_back(into);
     }
   }
 
+  NoteWrites();
   slots_[into].changed = 1;
-  cls.nameKey = NameHash(after.Name, after.Kind);
-  cls.valueKey = ValueHash(after);
+  if (!newKeys.known) {
+    newKeys.name = NameHash(after.Name, after.Kind);
+    newKeys.value = ValueHash(after);
+    newKeys.known = true;
+  }
+  cls.nameKey = newKeys.name;
+  cls.valueKey = newKeys.value;
   // Under a new key the class is found by its id, and by its first position.
   // Under the same key it is found as before: the first position of every
   // class merged into it was there already, and counts while the key holds.
@@ -349,14 +407,15 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
 }
 
 void TreeItemIndex::Flush() {
-  if (classesBuilt_) {
+  if (classesBuilt_ && !dirtyClasses_.empty()) {
+    NoteWrites();
     for (uint32_t c : dirtyClasses_) {
       Class& cls = classes_[c];
-      if (slots_[c].link != c || !cls.dirty) continue;  // merged since, or written already
+      if (slots_[c].link != c || !slots_[c].dirty) continue;  // merged since, or written already
       const ItemData& data = *slots_[cls.rep].node->Item;
       for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-        if (m != cls.rep) TakeItemData(*slots_[m].node->Item, data);
-      cls.dirty = false;
+        if (m != cls.rep) TakeQuietly(*slots_[m].node->Item, data);
+      slots_[c].dirty = 0;
     }
     dirtyClasses_.clear();
   }

@@ -45,6 +45,23 @@ class TreeItemIndex {
   // NameHash(name, kind), hashed once for all of them.
   PNode FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const;
   bool ReplaceItem(const ItemData& oldItem, const ItemData& newItem);
+  // The keys of an item that is handed to several trees: hashed by the first
+  // that needs them, NameHash(Name, Kind) and ValueHash.
+  struct ItemKeys {
+    uint64_t name = 0;
+    uint64_t value = 0;
+    bool known = false;
+  };
+  // ReplaceItem(FindByNameKey(name, kind, nameKey)->Item, newItem) when that
+  // finds a node, else nothing; newKeys are newItem's. Whether any node
+  // changed.
+  bool ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
+                    const ItemData& newItem, ItemKeys& newKeys);
+  // Starts bringing what a lookup of nameKey reads toward the cache, for a
+  // caller that knows its next lookups: stage 0 the index's bucket, 1 its
+  // first entry, 2 the node that entry names. A hint only; answers are the
+  // same without it.
+  void PrefetchName(uint64_t nameKey, int stage) const;
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
@@ -52,8 +69,9 @@ class TreeItemIndex {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   // A class of parts: its id is the position of one of them. The data of all
-  // its parts is that of rep's item; with deferParts the others may lag.
-  struct Class {
+  // its parts is that of rep's item; with deferParts the others may lag (then
+  // the slot of its id is dirty). One cache line each.
+  struct alignas(64) Class {
     uint32_t size = 1;
     uint32_t head = kNone;  // members, chained through nextMember_
     uint32_t tail = kNone;
@@ -65,7 +83,6 @@ class TreeItemIndex {
     std::array<uint32_t, 3> pendingTail{kNone, kNone, kNone};
     uint64_t nameKey = 0;   // valid once changed
     uint64_t valueKey = 0;  // valid once changed
-    bool dirty = false;     // some member's item lags (deferParts)
   };
 
   // The lookups and the classes are built when first needed.
@@ -74,6 +91,11 @@ class TreeItemIndex {
   void EnsureCopies();
   void EnsureClasses();
   bool SlowReplace(const ItemData& oldItem, const ItemData& newItem);
+  // ReplaceItem with the keys of oldItem given.
+  bool ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, uint64_t oldValueKey,
+                    const ItemData& newItem, ItemKeys& newKeys);
+  // The items of tree_ were written without telling the tree: tell it.
+  void NoteWrites() const;
   void Reset();
 
   uint32_t ClassOf(uint32_t p) const;
@@ -106,6 +128,7 @@ class TreeItemIndex {
     uint32_t link = 0;
     uint8_t isPart = 0;
     uint8_t changed = 0;
+    uint8_t dirty = 0;  // by class id: some member's item lags (deferParts)
     uint8_t keysKnown = 0;
   };
   mutable std::vector<Slot> slots_;

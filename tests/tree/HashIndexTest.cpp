@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,18 +69,12 @@ TEST(HashIndexTest, StopsAtTheFirstValueTheVisitorTakes) {
   EXPECT_FALSE(index.Visit(8, [](uint32_t) { return true; }));
 }
 
-// Entries die for good in any order, in the bulk and in the side table; the
-// live ones still come in rising order, and keys whose chains emptied take
-// values again without hiding the keys whose probes pass their slots.
-TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
-  std::mt19937_64 rng(5);
-  std::vector<uint64_t> keys(400);
-  for (uint64_t& k : keys)
-    k = rng();
+void ExpectLiveValues(std::mt19937_64& rng, const std::vector<uint64_t>& keys, size_t bulkKeys) {
   HashIndex index;
   std::map<uint64_t, std::multiset<uint32_t>> all;
-  for (uint32_t v = 0; v < 3000; ++v) {
-    const uint64_t k = keys[rng() % 40];  // few keys, long runs under each
+  for (uint32_t i = 0; i < 3000; ++i) {
+    const uint32_t v = i % 500 == 0 ? 2999 - i : i;
+    const uint64_t k = keys[rng() % bulkKeys];
     index.AddBulk(k, v);
     all[k].insert(v);
   }
@@ -88,7 +84,7 @@ TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
     index.Add(k, v);
     all[k].insert(v);
   }
-  std::vector<uint8_t> dead(5000, 0);
+  std::vector<uint8_t> dead(4000 + keys.size(), 0);
   for (int round = 0; round < 40; ++round) {
     for (int d = 0; d < 60; ++d)
       dead[rng() % 4000] = 1;
@@ -115,6 +111,22 @@ TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
           });
       ASSERT_EQ(got, want) << "round " << round << " key " << k;
     }
+  }
+}
+
+// Entries die for good in any order, in the bulk and in the side table; the
+// live ones still come in rising order, and keys whose chains emptied take
+// values again without hiding the keys whose probes pass their slots. The
+// bulk has few keys with long runs under each, or many keys with one entry
+// or two (entries added out of order among them).
+TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
+  for (const size_t bulkKeys : {size_t{40}, size_t{2500}}) {
+    SCOPED_TRACE("bulk keys " + std::to_string(bulkKeys));
+    std::mt19937_64 rng(5);
+    std::vector<uint64_t> keys(std::max<size_t>(400, bulkKeys));
+    for (uint64_t& k : keys)
+      k = rng();
+    ExpectLiveValues(rng, keys, bulkKeys);
   }
 }
 

@@ -52,6 +52,41 @@ TEST_F(PantryMigrationTest, IdenticallyNamedNewIngredientSupersedesAndCopiesFoll
   EXPECT_EQ(log.superseded[0].oldName, C("MLEKO 2%"));
 }
 
+// One supersession's result is the next one's match: the first line named
+// like the second found item is the line the first supersession renamed, so
+// the second takes that line over and the copy of the second found item
+// stays as it was; in the cookbook and in the kitchen file alike.
+TEST_F(PantryMigrationTest, ALineTheFirstSupersessionRenamedIsTheNextOnesMatch) {
+  state.NewPantry = Pantry(
+      "G Nabiał\n"
+      "  I Mleko | p=5 phe=50\n"
+      "  I MLEKO | p=6 phe=60\n");
+  state.OldPantry = Pantry(
+      "G Moje\n"
+      "  I Mleko | p=2 phe=20\n"
+      "  I mleko | p=3 phe=30\n");
+  const char* const lines =
+      "I Mleko | a=100 p=2 phe=20\n"
+      "I mleko | a=200 p=3 phe=30\n";
+  state.OldBook = Book(lines);
+  state.KuchniaTree = Book(lines);
+
+  Run();
+  for (TTreeAO* tree : {state.OldBook.get(), state.KuchniaTree.get()}) {
+    const PNode first = tree->GetRoot()->FirstChild;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->Next, nullptr);
+    EXPECT_EQ(first->Item->Name, "MLEKO");
+    EXPECT_EQ(first->Item->Phe, 60);
+    EXPECT_EQ(first->Item->Amount, 100);
+    EXPECT_EQ(first->Next->Item->Name, "mleko");
+    EXPECT_EQ(first->Next->Item->Phe, 30);
+  }
+  ASSERT_EQ(log.superseded.size(), 2u);
+  EXPECT_EQ(log.superseded[1].oldName, "mleko");
+  EXPECT_EQ(Outline(*state.OldPantry), "G |\n  G Moje\nG |\nG |\n");
+}
+
 struct BestMatchCase {
   const char* what;
   const char* oldItem;

@@ -10,8 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "data/Cp1250.h"
 #include "data/ResourceState.h"
 #include "support/TreeText.h"
+#include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
 
@@ -157,13 +159,23 @@ TEST(TreeItemIndexTest, AgreesWithThePlainWalksAndFullRecomputation) {
 
       for (int step = 0; step < 30; ++step) {
         // Replace the copies of some line by a fresh item (sometimes one that
-        // matches nothing), as the pantry migration does.
+        // matches nothing), as the pantry migration does: given the old item,
+        // or the first node of a name and kind (of a composite too).
         const int k = choices.Pick(0, static_cast<int>(plainNodes.size()) - 1);
         const ItemPtr fresh = choices.Line();
         ItemData old = *plainNodes[k]->Item;
-        if (choices.Pick(0, 4) == 0) old.Energy = 12345;
-        const bool a = ReplaceItem(*plain, old, *fresh);
-        const bool b = index.ReplaceItem(old, *fresh);
+        bool a = false, b = false;
+        if (choices.Pick(0, 2) == 0) {
+          if (choices.Pick(0, 1) == 0) old.Name = cp1250::UpperCase(old.Name);
+          const PNode o = plain->FindByNameKind(old.Name, old.Kind);
+          a = o && ReplaceItem(*plain, *o->Item, *fresh);
+          TreeItemIndex::ItemKeys keys;
+          b = index.ReplaceNamed(old.Name, old.Kind, NameHash(old.Name, old.Kind), *fresh, keys);
+        } else {
+          if (choices.Pick(0, 4) == 0) old.Energy = 12345;
+          a = ReplaceItem(*plain, old, *fresh);
+          b = index.ReplaceItem(old, *fresh);
+        }
         ASSERT_EQ(a, b) << "step " << step;
 
         if (flushEachStep) index.Flush();
@@ -209,6 +221,32 @@ TEST(TreeItemIndexTest, MergedCopiesAreFoundFromTheirFirstNode) {
     index.Flush();
     for (size_t i = 0; i < plainNodes.size(); ++i)
       ExpectIdentical(*plainNodes[i]->Item, *indexedNodes[i]->Item, true);
+  }
+}
+
+// The index writes the items of a replacement without telling the tree item
+// by item; the tree's own name search, whose table was built before, must
+// still see the new names once the index has written them.
+TEST(TreeItemIndexTest, TheTreesOwnNameSearchSeesWhatTheIndexWrote) {
+  using treetext::Item;
+  for (bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "deferred" : "at once");
+    auto tree = treetext::Book("I Woda | a=1 p=1\nI Sól | a=2 p=2\nI Sól | a=3 p=2\n");
+    const std::vector<PNode> nodes = Nodes(*tree);
+    for (int i = 0; i < 3; ++i)  // searched often enough to build its table
+      ASSERT_EQ(tree->FindByNameKind(treetext::C("SÓL"), ikIngredient), nodes[1]);
+    {
+      TreeItemIndex index(*tree, defer);
+      ASSERT_TRUE(index.ReplaceItem(Item("I Woda | p=1"), Item("I Mąka | p=5")));
+      TreeItemIndex::ItemKeys keys;
+      const std::string name = treetext::C("sól");
+      ASSERT_TRUE(index.ReplaceNamed(name, ikIngredient, NameHash(name, ikIngredient),
+                                     Item("I Cukier | p=7"), keys));
+    }  // written by now
+    EXPECT_EQ(tree->FindByNameKind(treetext::C("MĄKA"), ikIngredient), nodes[0]);
+    EXPECT_EQ(tree->FindByNameKind("cukier", ikIngredient), nodes[1]);
+    EXPECT_EQ(tree->FindByNameKind(treetext::C("Sól"), ikIngredient), nullptr);
+    EXPECT_EQ(tree->FindByNameKind("Woda", ikIngredient), nullptr);
   }
 }
 
