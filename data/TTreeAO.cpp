@@ -108,19 +108,23 @@ struct TTreeAO::NameTable {
     uint64_t hash;
     PNode node;
     uint32_t next;
+    // Entered after another node of the same name hash: its place in tree
+    // order among them is not known.
+    bool unplaced;
   };
   static constexpr uint32_t kNone = UINT32_MAX;
   uint64_t builtAt = 0;         // UntrackedNameEdits() then
   size_t live = 0;              // entries in the chains
-  std::vector<uint32_t> heads;  // per bucket: its first entry in tree order
-  std::vector<Entry> entries;   // in tree order
+  size_t unplaced = 0;          // unplaced entries in the chains
+  std::vector<uint32_t> heads;  // per bucket: its first entry
+  std::vector<Entry> entries;   // in tree order up to the last Build
 
   void Build(const TTreeAO& tree) {
     builtAt = UntrackedNameEdits();
     entries.clear();
     entries.reserve(size_t(tree.Count > 1 ? tree.Count - 1 : 0));
     for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
-      entries.push_back({FoldedNameHash(n->Item->Name), n, kNone});
+      entries.push_back({FoldedNameHash(n->Item->Name), n, kNone, false});
     heads.assign(std::bit_ceil(std::max<size_t>(entries.size() * 2, 16)), kNone);
     // From the last entry back, each put at its chain's head: the chains end
     // up in tree order.
@@ -130,20 +134,25 @@ struct TTreeAO::NameTable {
       head = uint32_t(i);
     }
     live = entries.size();
+    unplaced = 0;
   }
 
-  // Enters a node added to the tree. A node whose name hash the table holds
-  // already might come before the others in tree order, which the chain
-  // cannot tell: then, as when the table grows too full, it is given up.
+  // Enters a node added to the tree, at its chain's head. The entries of one
+  // name hash that are not unplaced stay in tree order among themselves: a
+  // node that joins others of its hash is marked unplaced, and a search that
+  // finds it among several answers builds the table again. Gives up (false)
+  // only when the table grows too full.
   bool Add(PNode node) {
     const uint64_t hash = FoldedNameHash(node->Item->Name);
     if ((live + 1) * 2 > heads.size()) return false;
     uint32_t& head = heads[Bucket(hash)];
-    for (uint32_t i = head; i != kNone; i = entries[i].next)
-      if (entries[i].hash == hash) return false;
-    entries.push_back({hash, node, head});
+    bool joins = false;
+    for (uint32_t i = head; i != kNone && !joins; i = entries[i].next)
+      joins = entries[i].hash == hash;
+    entries.push_back({hash, node, head, joins});
     head = uint32_t(entries.size() - 1);
     ++live;
+    unplaced += joins;
     return true;
   }
 
@@ -153,8 +162,42 @@ struct TTreeAO::NameTable {
     while (*link != kNone && entries[*link].node != node)
       link = &entries[*link].next;
     if (*link == kNone) return;
+    unplaced -= entries[*link].unplaced;
     *link = entries[*link].next;
     --live;
+  }
+
+  // The first node in tree order of that name and kind, with found true; or
+  // found false when the answer lies among unplaced entries and only a
+  // build of the table can tell it.
+  PNode Find(std::string_view name, TItemKind kind, bool& found) const {
+    const uint64_t hash = FoldedNameHash(name);
+    PNode firstPlaced = nullptr, onlyUnplaced = nullptr;
+    int matches = 0;
+    found = true;
+    for (uint32_t i = heads[Bucket(hash)]; i != kNone; i = entries[i].next) {
+      const Entry& e = entries[i];
+      if (e.hash != hash || (kind != 0 && e.node->Item->Kind != kind) ||
+          !cp1250::NamesEqual(e.node->Item->Name, name))
+        continue;
+      // Without unplaced entries the chain is in tree order.
+      if (unplaced == 0) return e.node;
+      ++matches;
+      if (e.unplaced) {
+        if (onlyUnplaced != nullptr || matches > 1) {
+          found = false;
+          return nullptr;
+        }
+        onlyUnplaced = e.node;
+      } else {
+        if (onlyUnplaced != nullptr) {
+          found = false;
+          return nullptr;
+        }
+        if (firstPlaced == nullptr) firstPlaced = e.node;
+      }
+    }
+    return onlyUnplaced != nullptr ? onlyUnplaced : firstPlaced;
   }
   size_t Bucket(uint64_t hash) const {
     return size_t(hash * 0x9e3779b97f4a7c15ULL >> 32) & (heads.size() - 1);
@@ -422,15 +465,13 @@ const TTreeAO::NameTable* TTreeAO::CurrentNames() const {
 PNode TTreeAO::FindByNameKind(std::string_view name, TItemKind kind) const {
   if (!Root) return nullptr;
   if (const NameTable* table = CurrentNames()) {
-    const uint64_t hash = FoldedNameHash(name);
-    for (uint32_t i = table->heads[table->Bucket(hash)]; i != NameTable::kNone;
-         i = table->entries[i].next) {
-      const NameTable::Entry& e = table->entries[i];
-      if (e.hash == hash && (kind == 0 || e.node->Item->Kind == kind) &&
-          cp1250::NamesEqual(e.node->Item->Name, name))
-        return e.node;
-    }
-    return nullptr;
+    bool found = false;
+    const PNode n = table->Find(name, kind, found);
+    if (found) return n;
+    // The nodes of that name were entered in an order the table cannot
+    // tell: build it again, in tree order.
+    names_->Build(*this);
+    return names_->Find(name, kind, found);
   }
   for (PNode n = Root->FirstChild; n; n = GetNext(n))
     if ((kind == 0 || n->Item->Kind == kind) && cp1250::NamesEqual(n->Item->Name, name)) return n;
