@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "data/Cp1250.h"
 #include "tree/BestMatchIndex.h"
+#include "tree/HashIndex.h"
 #include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
@@ -27,8 +27,10 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated) {
 
   TreeItemIndex pantry(*state.NewPantry);
   std::unique_ptr<BestMatchIndex> matcher;  // built when first needed
-  // Entries of MissingTree by name key.
-  std::unordered_map<uint64_t, std::vector<PNode>> entries;
+  // Entries of MissingTree, and their numbers there by name key: a flat
+  // table, since a cookbook short of many items makes many entries.
+  std::vector<PNode> entries;
+  HashIndex entriesByName;
 
   for (PNode line = book.Root->FirstChild; line; line = book.GetNext(line)) {
     ItemData& item = *line->Item;
@@ -47,17 +49,18 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated) {
 
     if (!state.MissingTree) state.MissingTree = std::make_unique<TTreeAO>(NewItem("", ikFolder));
     TTreeAO& missing = *state.MissingTree;
-    std::vector<PNode>& sameKey = entries[NameHash(item.Name, 0)];
+    const uint64_t key = NameHash(item.Name, 0);
     PNode entry = nullptr;
-    for (PNode e : sameKey)
-      if (cp1250::NamesEqual(e->Item->Name, item.Name)) {
-        entry = e;
-        break;
-      }
+    entriesByName.Visit(key, [&](uint32_t k) {
+      if (!cp1250::NamesEqual(entries[k]->Item->Name, item.Name)) return false;
+      entry = entries[k];
+      return true;
+    });
     if (!entry) {
       entry = missing.AddChild(missing.Root, item);
       entry->Item->Amount = 100;
-      sameKey.push_back(entry);
+      entriesByName.Add(key, static_cast<uint32_t>(entries.size()));
+      entries.push_back(entry);
     }
     missing.AddChild(entry, *RecipeOfLine(book, line)->Item);
   }
