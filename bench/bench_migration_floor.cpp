@@ -187,9 +187,12 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
           ->Unit(benchmark::kMillisecond);
       for (int kind = 0; kind < 3; ++kind)
+        // Loading the input, outside the timing, costs far more than a walk:
+        // a fixed count keeps the run short.
         benchmark::RegisterBenchmark(Name(kKinds[kind], shape, scale).c_str(), BM_Loaded, kind,
                                      shape, scale)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(scale >= 100 ? 5 : 20);
     }
   FloorReporter reporter;
   bench::RunInterleaved(argc, argv, reporter);

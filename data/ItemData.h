@@ -101,13 +101,15 @@ struct ItemData {
   ItemOwner Owner;  // never saved or compared
 };
 
-// Frees a record. A record that a tree built in the same block of memory as
-// its node (TTreeAO::AddChild) is only destroyed here; the node's block goes
+// Frees a record as it was made: one of new, one of NewItem (from the pool of
+// records), or one that a tree built in the same block of memory as its node
+// (TTreeAO::AddChild), which is only destroyed here; the node's block goes
 // with the node.
 struct ItemDeleter {
-  bool inNode = false;
+  enum Where : uint8_t { kHeap, kInNode, kPooled };
+  Where where = kHeap;
   ItemDeleter() = default;
-  explicit ItemDeleter(bool inNodeBlock) : inNode(inNodeBlock) {}
+  explicit ItemDeleter(Where made) : where(made) {}
   // Takes over a std::unique_ptr<ItemData>.
   ItemDeleter(std::default_delete<ItemData>) {}
   void operator()(ItemData* item) const;

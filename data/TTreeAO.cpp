@@ -8,30 +8,43 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/BlockPool.h"
 #include "data/Cp1250.h"
 
 namespace {
 
 // A node copied from an item is one block: the node, then its item. Walks and
 // lookups read the two together, and a large tree costs one allocation per
-// node instead of two. Every node, with or without its item in the block, is
-// freed by FreeNode.
+// node instead of two. Both kinds of node come from pools (BlockPool.h), in
+// big chunks in the order they are made; every node, with or without its
+// item in the block, is freed by FreeNode.
 constexpr size_t kItemOffset =
     (sizeof(NodeData) + alignof(ItemData) - 1) / alignof(ItemData) * alignof(ItemData);
 
+// Never destroyed: a tree may outlive static destruction.
+BlockPool& Nodes() {
+  static BlockPool* pool = new BlockPool(sizeof(NodeData));
+  return *pool;
+}
+BlockPool& NodesWithItems() {
+  static BlockPool* pool = new BlockPool(kItemOffset + sizeof(ItemData));
+  return *pool;
+}
+
 PNode NewNode() {
-  return new (::operator new(sizeof(NodeData))) NodeData;
+  return new (Nodes().Allocate()) NodeData;
 }
 
 PNode NewNodeWithItem(const ItemData& item) {
-  void* block = ::operator new(kItemOffset + sizeof(ItemData));
+  void* block = NodesWithItems().Allocate();
   PNode node = new (block) NodeData;
+  node->ItemInBlock = true;
   try {
-    node->Item =
-        ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item), ItemDeleter(true));
+    node->Item = ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item),
+                         ItemDeleter(ItemDeleter::kInNode));
   } catch (...) {
     node->~NodeData();
-    ::operator delete(block);
+    NodesWithItems().Free(block);
     throw;
   }
   node->Item->Owner.node = node;
@@ -62,8 +75,9 @@ uint64_t FoldedNameHash(std::string_view name) {
 }
 
 void FreeNode(PNode node) {
+  BlockPool& pool = node->ItemInBlock ? NodesWithItems() : Nodes();
   node->~NodeData();  // destroys an item in the block, frees any other
-  ::operator delete(node);
+  pool.Free(node);
 }
 
 // Every live tree under its root node, so that an operation of one tree on
