@@ -69,6 +69,7 @@ void* BlockPool::Allocate() {
     block = free_;
     POOL_UNPOISON(block, size_);
     free_ = free_->next;
+    if (!free_) freeTail_ = nullptr;
   } else {
     if (next_ == end_) Grow();
     block = next_;
@@ -82,10 +83,20 @@ void* BlockPool::Allocate() {
 void BlockPool::Free(void* block) {
   if (!block) return;
   std::lock_guard guard(lock_);
+  // Appended: a tree freed whole is made again in the order it was freed,
+  // which is close to its tree order, so its walks still read memory in
+  // sequence.
   auto* f = static_cast<FreeBlock*>(block);
-  f->next = free_;
-  free_ = f;
+  f->next = nullptr;
   POOL_POISON(block, size_);
+  if (freeTail_) {
+    POOL_UNPOISON(freeTail_, sizeof(FreeBlock));
+    freeTail_->next = f;
+    POOL_POISON(freeTail_, size_);
+  } else {
+    free_ = f;
+  }
+  freeTail_ = f;
   if (--live_ == 0) ReleaseSpareChunks();
 }
 
@@ -100,7 +111,7 @@ void BlockPool::ReleaseSpareChunks() {
     std::free(c);
   }
   chunks_ = first;
-  free_ = nullptr;
+  free_ = freeTail_ = nullptr;
   if (first) {
     next_ = reinterpret_cast<char*>(first) + kHeader;
     end_ = next_ + first->bytes;

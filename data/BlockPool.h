@@ -1,13 +1,14 @@
 // Fixed-size blocks for the nodes and records of the trees. A large tree is
 // hundreds of thousands of small blocks made in file order and freed all at
 // once; from a pool they lie in big chunks in the order they were made, so
-// that a walk over a tree reads memory in sequence, and freeing one is a push
-// onto a list instead of the general allocator's merging of neighbours.
+// that a walk over a tree reads memory in sequence, and freeing one is a link
+// added to a list instead of the general allocator's merging of neighbours.
 //
-// Thread-safe. Freed blocks are kept for reuse; when the last block of a pool
-// is freed, every chunk but the first goes back to the system. Under
-// AddressSanitizer free blocks are poisoned, so a node used after it was
-// freed is still reported (until its block is handed out again).
+// Thread-safe. Freed blocks are kept for reuse, in the order they were freed;
+// when the last block of a pool is freed, every chunk but the first goes back
+// to the system. Under AddressSanitizer free blocks are poisoned, so a node
+// used after it was freed is still reported (until its block is handed out
+// again).
 #pragma once
 
 #include <cstddef>
@@ -45,7 +46,8 @@ class BlockPool {
 
   const size_t size_;
   mutable std::mutex lock_;
-  FreeBlock* free_ = nullptr;
+  FreeBlock* free_ = nullptr;  // handed out first
+  FreeBlock* freeTail_ = nullptr;
   char* next_ = nullptr;  // not yet handed out in the newest chunk
   char* end_ = nullptr;
   Chunk* chunks_ = nullptr;  // newest first

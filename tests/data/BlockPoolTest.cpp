@@ -46,20 +46,27 @@ TEST(BlockPoolTest, BlocksOfEverySizeStayApartAcrossChunksAndRefills) {
   }
 }
 
-TEST(BlockPoolTest, AFreedBlockIsHandedOutAgainBeforeNewMemory) {
+// Blocks come back in the order they were freed, before any new memory.
+TEST(BlockPoolTest, FreedBlocksAreHandedOutAgainInTheOrderTheyWereFreed) {
   BlockPool pool(64);
   void* keep = pool.Allocate();  // the pool never empties here
   void* a = pool.Allocate();
   void* b = pool.Allocate();
-  pool.Free(a);
-  EXPECT_EQ(pool.Allocate(), a);
+  void* c = pool.Allocate();
   pool.Free(b);
-  pool.Free(a);
-  EXPECT_EQ(pool.Allocate(), a);
   EXPECT_EQ(pool.Allocate(), b);
+  pool.Free(c);
   pool.Free(a);
   pool.Free(b);
-  pool.Free(keep);
+  EXPECT_EQ(pool.Allocate(), c);
+  EXPECT_EQ(pool.Allocate(), a);
+  pool.Free(c);  // joins behind b
+  EXPECT_EQ(pool.Allocate(), b);
+  EXPECT_EQ(pool.Allocate(), c);
+  void* fresh = pool.Allocate();
+  EXPECT_TRUE(fresh != a && fresh != b && fresh != c && fresh != keep);
+  for (void* x : {a, b, c, fresh, keep})
+    pool.Free(x);
 }
 
 TEST(BlockPoolTest, ThreadsShareOnePool) {
