@@ -97,25 +97,5 @@ void BlockPool::Free(void* block) {
     free_ = f;
   }
   freeTail_ = f;
-  if (--live_ == 0) ReleaseSpareChunks();
-}
-
-void BlockPool::ReleaseSpareChunks() {
-  // The oldest chunk is the last in the list and the smallest: it stays, so
-  // that a pool emptied and filled again by a small tree costs no system call.
-  Chunk* first = chunks_;
-  while (first && first->next) {
-    Chunk* c = first;
-    first = first->next;
-    POOL_UNPOISON(reinterpret_cast<char*>(c) + kHeader, c->bytes);
-    std::free(c);
-  }
-  chunks_ = first;
-  free_ = freeTail_ = nullptr;
-  if (first) {
-    next_ = reinterpret_cast<char*>(first) + kHeader;
-    end_ = next_ + first->bytes;
-    POOL_POISON(next_, first->bytes);
-  }
-  chunkBytes_ = kFirstChunk * 2;
+  --live_;
 }

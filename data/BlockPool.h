@@ -4,11 +4,12 @@
 // that a walk over a tree reads memory in sequence, and freeing one is a link
 // added to a list instead of the general allocator's merging of neighbours.
 //
-// Thread-safe. Freed blocks are kept for reuse, in the order they were freed;
-// when the last block of a pool is freed, every chunk but the first goes back
-// to the system. Under AddressSanitizer free blocks are poisoned, so a node
-// used after it was freed is still reported (until its block is handed out
-// again).
+// Thread-safe. Freed blocks are kept for reuse, in the order they were freed,
+// for as long as the pool lives: the same files are read again and again at
+// the same sizes, and chunks given back to the system when a pool empties
+// would cost fresh pages on every read. Under AddressSanitizer free blocks
+// are poisoned, so a node used after it was freed is still reported (until
+// its block is handed out again).
 #pragma once
 
 #include <cstddef>
@@ -42,7 +43,6 @@ class BlockPool {
   static constexpr size_t kHeader = 16;  // a Chunk, padded to the blocks' alignment
 
   void Grow();
-  void ReleaseSpareChunks();
 
   const size_t size_;
   mutable std::mutex lock_;

@@ -15,9 +15,16 @@ namespace {
 
 // A node copied from an item is one block: the node, then its item. Walks and
 // lookups read the two together, and a large tree costs one allocation per
-// node instead of two. Both kinds of node come from pools (BlockPool.h), in
-// big chunks in the order they are made; every node, with or without its
-// item in the block, is freed by FreeNode.
+// node instead of two. Every node, with or without its item in the block, is
+// freed by FreeNode.
+//
+// A node given its item (AddChildOwned, as the reader builds a data file's
+// tree, with a record of NewItem) comes from a pool (BlockPool.h): a large
+// file's nodes then lie in big chunks in the order they were read. The blocks
+// of copies come from the general allocator: the merge window makes and frees
+// copies over and over, and the allocator's merging of freed neighbours keeps
+// a new copy's memory in one piece, where a pool's list of freed blocks
+// would scatter it over the copies freed before.
 constexpr size_t kItemOffset =
     (sizeof(NodeData) + alignof(ItemData) - 1) / alignof(ItemData) * alignof(ItemData);
 
@@ -26,17 +33,13 @@ BlockPool& Nodes() {
   static BlockPool* pool = new BlockPool(sizeof(NodeData));
   return *pool;
 }
-BlockPool& NodesWithItems() {
-  static BlockPool* pool = new BlockPool(kItemOffset + sizeof(ItemData));
-  return *pool;
-}
 
 PNode NewNode() {
   return new (Nodes().Allocate()) NodeData;
 }
 
 PNode NewNodeWithItem(const ItemData& item) {
-  void* block = NodesWithItems().Allocate();
+  void* block = ::operator new(kItemOffset + sizeof(ItemData));
   PNode node = new (block) NodeData;
   node->ItemInBlock = true;
   try {
@@ -44,7 +47,7 @@ PNode NewNodeWithItem(const ItemData& item) {
                          ItemDeleter(ItemDeleter::kInNode));
   } catch (...) {
     node->~NodeData();
-    NodesWithItems().Free(block);
+    ::operator delete(block);
     throw;
   }
   node->Item->Owner.node = node;
@@ -75,9 +78,12 @@ uint64_t FoldedNameHash(std::string_view name) {
 }
 
 void FreeNode(PNode node) {
-  BlockPool& pool = node->ItemInBlock ? NodesWithItems() : Nodes();
+  const bool itemInBlock = node->ItemInBlock;
   node->~NodeData();  // destroys an item in the block, frees any other
-  pool.Free(node);
+  if (itemInBlock)
+    ::operator delete(node);
+  else
+    Nodes().Free(node);
 }
 
 // Every live tree under its root node, so that an operation of one tree on

@@ -1,7 +1,6 @@
 // The pool of fixed-size blocks under the trees: blocks never overlap, stay
-// aligned, are reused once freed, and a pool emptied and filled again (its
-// spare chunks given back) still hands out sound blocks; also from several
-// threads at once.
+// aligned, are reused once freed, and a pool emptied and filled again still
+// hands out sound blocks; also from several threads at once.
 #include "data/BlockPool.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,7 @@ TEST(BlockPoolTest, BlocksOfEverySizeStayApartAcrossChunksAndRefills) {
   for (size_t size : {size_t(1), size_t(64), size_t(208), size_t(272), size_t(5000)}) {
     SCOPED_TRACE(size);
     BlockPool pool(size);
-    for (int round = 0; round < 3; ++round) {  // emptied in between: chunks given back
+    for (int round = 0; round < 3; ++round) {  // emptied in between
       std::vector<void*> blocks;
       FillAndCheck(pool, size, 3000, blocks);
       EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size());
