@@ -1,25 +1,9 @@
 #include "data/ItemData.h"
 
-#include <new>
-
-#include "data/BlockPool.h"
-
-namespace {
-
-// Records made by NewItem: the reader makes one per node of a data file.
-// Never destroyed, since a record may outlive static destruction.
-BlockPool& Records() {
-  static BlockPool* pool = new BlockPool(sizeof(ItemData));
-  return *pool;
-}
-
-}  // namespace
-
 ItemPtr NewItem(const std::string& name, TItemKind kind) {
-  void* block = Records().Allocate();
-  ItemPtr item(new (block) ItemData, ItemDeleter(ItemDeleter::kPooled));
+  auto item = std::make_unique<ItemData>();
   item->Kind = kind;
-  item->Name = name;  // should this throw, the deleter gives the block back
+  item->Name = name;
   return item;
 }
 
@@ -28,16 +12,8 @@ void DisposeItem(ItemPtr& item) {
 }
 
 void ItemDeleter::operator()(ItemData* item) const {
-  switch (where) {
-    case kHeap:
-      delete item;
-      return;
-    case kInNode:
-      item->~ItemData();
-      return;
-    case kPooled:
-      item->~ItemData();
-      Records().Free(item);
-      return;
-  }
+  if (inNode)
+    item->~ItemData();
+  else
+    delete item;
 }

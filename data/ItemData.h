@@ -101,15 +101,13 @@ struct ItemData {
   ItemOwner Owner;  // never saved or compared
 };
 
-// Frees a record as it was made: one of new, one of NewItem (from the pool of
-// records), or one that a tree built in the same block of memory as its node
-// (TTreeAO::AddChild), which is only destroyed here; the node's block goes
+// Frees a record. A record that a tree built in the same block of memory as
+// its node (TTreeAO::AddChild) is only destroyed here; the node's block goes
 // with the node.
 struct ItemDeleter {
-  enum Where : uint8_t { kHeap, kInNode, kPooled };
-  Where where = kHeap;
+  bool inNode = false;
   ItemDeleter() = default;
-  explicit ItemDeleter(Where made) : where(made) {}
+  explicit ItemDeleter(bool inNodeBlock) : inNode(inNodeBlock) {}
   // Takes over a std::unique_ptr<ItemData>.
   ItemDeleter(std::default_delete<ItemData>) {}
   void operator()(ItemData* item) const;

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/BlockPool.h"
 #include "data/Cp1250.h"
 
 namespace {
@@ -17,34 +16,19 @@ namespace {
 // lookups read the two together, and a large tree costs one allocation per
 // node instead of two. Every node, with or without its item in the block, is
 // freed by FreeNode.
-//
-// A node given its item (AddChildOwned, as the reader builds a data file's
-// tree, with a record of NewItem) comes from a pool (BlockPool.h): a large
-// file's nodes then lie in big chunks in the order they were read. The blocks
-// of copies come from the general allocator: the merge window makes and frees
-// copies over and over, and the allocator's merging of freed neighbours keeps
-// a new copy's memory in one piece, where a pool's list of freed blocks
-// would scatter it over the copies freed before.
 constexpr size_t kItemOffset =
     (sizeof(NodeData) + alignof(ItemData) - 1) / alignof(ItemData) * alignof(ItemData);
 
-// Never destroyed: a tree may outlive static destruction.
-BlockPool& Nodes() {
-  static BlockPool* pool = new BlockPool(sizeof(NodeData));
-  return *pool;
-}
-
 PNode NewNode() {
-  return new (Nodes().Allocate()) NodeData;
+  return new (::operator new(sizeof(NodeData))) NodeData;
 }
 
 PNode NewNodeWithItem(const ItemData& item) {
   void* block = ::operator new(kItemOffset + sizeof(ItemData));
   PNode node = new (block) NodeData;
-  node->ItemInBlock = true;
   try {
-    node->Item = ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item),
-                         ItemDeleter(ItemDeleter::kInNode));
+    node->Item =
+        ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item), ItemDeleter(true));
   } catch (...) {
     node->~NodeData();
     ::operator delete(block);
@@ -78,12 +62,8 @@ uint64_t FoldedNameHash(std::string_view name) {
 }
 
 void FreeNode(PNode node) {
-  const bool itemInBlock = node->ItemInBlock;
   node->~NodeData();  // destroys an item in the block, frees any other
-  if (itemInBlock)
-    ::operator delete(node);
-  else
-    Nodes().Free(node);
+  ::operator delete(node);
 }
 
 // Every live tree under its root node, so that an operation of one tree on

@@ -25,9 +25,6 @@ struct NodeData {
   // Origin: 0 loaded or created, 1 carried in by a pass or moved in by the user
   // in stages 1 and 2, 2 resolved in stage 3. Never saved.
   uint32_t Mark = 0;
-  // Whether the node's item lies in the node's own block (AddChild), which
-  // tells the tree which pool the block goes back to. The tree's own.
-  bool ItemInBlock = false;
 };
 
 using PNode = NodeData*;
