@@ -4,9 +4,10 @@
 // run:
 //  - Reading: every input file read from disk and parsed, as `zuvo-data
 //    check` does (as in bench_migration);
-//  - Walk: one pre-order walk over every tree of the loaded state, hashing
-//    every name with letter case folded (NameHash): each node and name
-//    touched once;
+//  - Touch: one pre-order walk over every tree of the loaded state, reading
+//    each node's kind and the first byte of its name: the memory alone;
+//  - Walk: the same walk hashing every name with letter case folded
+//    (NameHash): each node and name touched once;
 //  - Index: the same walk, each tree's names also put into a HashIndex and
 //    sealed, as the passes build their tables;
 //  - Migration: the whole automatic migration (as in bench_migration).
@@ -39,7 +40,7 @@ using shapes::Shape;
 constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
                              Shape::SharedNames};
 constexpr int kScales[] = {10, 100};
-constexpr const char* kKinds[] = {"Walk", "Index", "Migration"};
+constexpr const char* kKinds[] = {"Touch", "Walk", "Index", "Migration"};
 
 const fs::path& ScratchFolder() {
   static const fs::path dir = [] {
@@ -83,6 +84,14 @@ std::vector<const TTreeAO*> TreesOf(const ResourceState& state) {
   return trees;
 }
 
+uint64_t Touch(const ResourceState& state) {
+  uint64_t sum = 0;
+  for (const TTreeAO* tree : TreesOf(state))
+    for (PNode n = tree->Root->FirstChild; n; n = tree->GetNext(n))
+      sum += n->Item->Kind + (n->Item->Name.empty() ? 0 : n->Item->Name[0]);
+  return sum;
+}
+
 uint64_t Walk(const ResourceState& state) {
   uint64_t sum = 0;
   for (const TTreeAO* tree : TreesOf(state))
@@ -113,9 +122,10 @@ void BM_Loaded(benchmark::State& st, int kind, Shape shape, int scale) {
     auto state = std::make_unique<ResourceState>(env);
     if (!shapes::Load(scenario, *state)) st.SkipWithError("the generated files do not read whole");
     st.ResumeTiming();
-    if (kind == 0) benchmark::DoNotOptimize(Walk(*state));
-    if (kind == 1) benchmark::DoNotOptimize(IndexAll(*state));
-    if (kind == 2) {
+    if (kind == 0) benchmark::DoNotOptimize(Touch(*state));
+    if (kind == 1) benchmark::DoNotOptimize(Walk(*state));
+    if (kind == 2) benchmark::DoNotOptimize(IndexAll(*state));
+    if (kind == 3) {
       MigrationOutcome outcome = RunUnattendedMigration(*state, MigrationOptions{});
       benchmark::DoNotOptimize(outcome);
       st.PauseTiming();
@@ -156,7 +166,7 @@ class FloorReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        cpu_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -186,7 +196,7 @@ int main(int argc, char** argv) {
     for (int scale : kScales) {
       benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
           ->Unit(benchmark::kMillisecond);
-      for (int kind = 0; kind < 3; ++kind)
+      for (int kind = 0; kind < 4; ++kind)
         // Loading the input, outside the timing, costs far more than a walk:
         // a fixed count keeps the run short.
         benchmark::RegisterBenchmark(Name(kKinds[kind], shape, scale).c_str(), BM_Loaded, kind,
