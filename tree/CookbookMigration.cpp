@@ -1,5 +1,6 @@
 #include "tree/CookbookMigration.h"
 
+#include <bitset>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,22 +73,28 @@ class NewRecipes {
 // Name-and-kind lookups in the user's cookbook while it grows. The nodes
 // loaded are indexed in tree order, so the first of them that matches is the
 // first in tree order among them; only the nodes added later are compared
-// with it by their places.
+// with it by their places. Only nodes of the kinds that will be sought are
+// indexed: the recipe lines, most of a cookbook, are never looked up, and
+// hashing their names would cost more than the lookups.
 class BookNames {
  public:
-  explicit BookNames(const TTreeAO& book) {
+  BookNames(const TTreeAO& book, const std::bitset<256>& kinds) : kinds_(kinds) {
+    nodes_.reserve(static_cast<size_t>(book.Count));
+    loaded_.Reserve(static_cast<size_t>(book.Count));
     for (PNode n = book.Root->FirstChild; n; n = book.GetNext(n)) {
+      if (n->Parent == book.Root) rootOrder_.emplace(n, static_cast<uint32_t>(rootOrder_.size()));
+      if (!kinds_[n->Item->Kind]) continue;
       loaded_.AddBulk(Key(n), static_cast<uint32_t>(nodes_.size()));
       nodes_.push_back(n);
-      if (n->Parent == book.Root) rootOrder_.emplace(n, static_cast<uint32_t>(rootOrder_.size()));
     }
     loaded_.Seal();
   }
   void Add(PNode node) {
-    added_.Add(Key(node), static_cast<uint32_t>(nodes_.size()));
-    nodes_.push_back(node);
     // Nodes join the root only at its end.
     if (!node->Parent->Parent) rootOrder_.emplace(node, static_cast<uint32_t>(rootOrder_.size()));
+    if (!kinds_[node->Item->Kind]) return;
+    added_.Add(Key(node), static_cast<uint32_t>(nodes_.size()));
+    nodes_.push_back(node);
   }
   void AddSubtree(PNode top) {
     PNode n = top;
@@ -103,7 +110,7 @@ class BookNames {
       n = n->Next;
     }
   }
-  // Some node of that kind whose name equals name.
+  // Some node of that kind whose name equals name; kind must be one indexed.
   PNode FindAny(std::string_view name, TItemKind kind) const {
     PNode found = FirstLoaded(name, kind);
     if (!found)
@@ -114,7 +121,8 @@ class BookNames {
       });
     return found;
   }
-  // The first node in tree order of that kind whose name equals name.
+  // The first node in tree order of that kind whose name equals name; kind
+  // must be one indexed.
   PNode Find(std::string_view name, TItemKind kind) const {
     PNode first = FirstLoaded(name, kind);
     added_.Visit(NameHash(name, kind), [&](uint32_t k) {
@@ -142,6 +150,7 @@ class BookNames {
     return found;
   }
 
+  std::bitset<256> kinds_;
   std::vector<PNode> nodes_;
   HashIndex loaded_, added_;
   std::unordered_map<PNode, uint32_t> rootOrder_;  // the root's children, by place
@@ -166,7 +175,12 @@ void DropKnownRecipes(ResourceState& state, MigrationLog* log) {
 bool MoveNewRecipes(ResourceState& state, MigrationLog* log) {
   TTreeAO& book = *state.OldBook;
   TTreeAO& incoming = *state.NewBook;
-  BookNames names(book);
+  // Sought are the recipes' names, and the folders' names by their kinds.
+  std::bitset<256> kinds;
+  kinds.set(ikGroup);
+  for (PNode c = incoming.Root->FirstChild; c; c = c->Next)
+    kinds.set(c->Item->Kind);
+  BookNames names(book, kinds);
   auto find = [&](std::string_view name, TItemKind kind) {
     return kind ? names.Find(name, kind) : book.FindByNameKind(name, kind);
   };

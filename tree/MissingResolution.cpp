@@ -71,17 +71,23 @@ bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* remo
   // The recipe copies of the unresolved entries, by the key of the values
   // that always count and the name: a recipe is sought only among copies of
   // its own name, so that many recipes of equal values cost one look each.
-  HashIndex copies;
+  // Their names alone are kept apart as well: a recipe whose name no copy
+  // bears is passed over without hashing its values and description.
+  HashIndex copies, names;
   std::vector<const ItemData*> listed;
   for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next) {
     if (e->Mark == 2) continue;
     for (PNode c = e->FirstChild; c; c = c->Next) {
-      copies.AddBulk(CopyHash(*c->Item), static_cast<uint32_t>(listed.size()));
+      const uint64_t nameKey = NameHash(c->Item->Name, c->Item->Kind);
+      copies.AddBulk(CopyHash(ValueHash(*c->Item), nameKey), static_cast<uint32_t>(listed.size()));
+      names.AddBulk(nameKey, 0);
       listed.push_back(c->Item.get());
     }
   }
   if (listed.empty()) return false;
   copies.Seal();
+  names.Seal();
+  if (removed) removed->reserve(removed->size() + listed.size());
 
   TTreeAO& book = *state.OldBook;
   bool any = false;
@@ -90,8 +96,11 @@ bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* remo
     bool emptied = false;
     for (PNode recipe = folder->FirstChild; recipe;) {
       PNode next = recipe->Next;
-      const bool copied = copies.Visit(
-          CopyHash(*recipe->Item), [&](uint32_t k) { return IsCopyOf(*recipe->Item, *listed[k]); });
+      const ItemData& item = *recipe->Item;
+      const uint64_t nameKey = NameHash(item.Name, item.Kind);
+      const bool copied = names.Visit(nameKey, [](uint32_t) { return true; }) &&
+                          copies.Visit(CopyHash(ValueHash(item), nameKey),
+                                       [&](uint32_t k) { return IsCopyOf(item, *listed[k]); });
       if (copied) {
         if (removed) removed->push_back(recipe->Item->Name);
         book.DeleteNode(recipe);

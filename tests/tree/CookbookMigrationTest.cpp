@@ -147,6 +147,22 @@ TEST_F(CookbookMigrationTest, ExistingFolderReceivesUnderItsFirstNamesake) {
             "F desery\n");
 }
 
+// A top node of the new cookbook that is no folder is sought by its own kind,
+// so a recipe line of the user's may receive the recipes under it.
+TEST_F(CookbookMigrationTest, ATopNodeOfALineKindFindsItsNamesakeLine) {
+  state.OldBook = Book(
+      "F Zupy\n"
+      "  G Rosół | a=1\n"
+      "    I Sól | a=1\n");
+  state.NewBook = Book("I SÓL\n  G Kisiel | a=1\n");
+  EXPECT_TRUE(MigrateCookbook(state));
+  EXPECT_EQ(Outline(*state.OldBook),
+            "F Zupy\n"
+            "  G Rosół\n"
+            "    I Sól\n"
+            "      G Kisiel [1]\n");
+}
+
 TEST_F(CookbookMigrationTest, MissingCookbookChangesNothing) {
   state.NewBook = Book("F A\n  G B | a=1\n");
   EXPECT_FALSE(MigrateCookbook(state));

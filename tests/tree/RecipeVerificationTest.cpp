@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/ResourceState.h"
 #include "support/MemEnv.h"
 #include "support/TreeText.h"
@@ -63,6 +65,35 @@ TEST_F(RecipeVerificationTest, LinesFindTheirItemsOrAreListedAsMissing) {
   const ItemData& chleb = *state.MissingTree->GetRoot()->FirstChild->Next->Item;
   EXPECT_EQ(chleb.Amount, 100);
   EXPECT_EQ(chleb.Protein, 8);
+}
+
+// Repeated lines are decided once; a line that differs from an earlier one
+// only in a value or flag that counts, or in the letter case of its name, is
+// still decided on its own.
+TEST_F(RecipeVerificationTest, RepeatedLinesAreDecidedAlikeAndOnlyTheyAre) {
+  state.NewPantry = Pantry("G A\n  I Sól | chol=5\n  I Cukier | e=400\n");
+  state.OldBook = Book(
+      "F Zupy\n"
+      "  G R1 | a=10\n"
+      "    I Sól | a=1 chol=5\n"        // in order
+      "    I Sól | a=4 chol=7 chol?\n"  // in order: an inexact value does not count
+      "    I Sól | a=2 chol=7\n"        // brought up to date
+      "    I Sól | a=3 chol=7\n"        // the same again
+      "    I Pieprz | a=1 p=1\n"        // missing
+      "  G R2 | a=10\n"
+      "    I PIEPRZ | a=1 p=1\n"  // missing, under the same entry
+      "    I Pieprz | a=5 p=1\n");
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(updated);
+  std::vector<double> cholesterol;
+  for (PNode l = state.OldBook->FindByName("R1")->FirstChild; l; l = l->Next)
+    if (l->Item->Name == C("Sól")) cholesterol.push_back(l->Item->Cholesterol);
+  EXPECT_EQ(cholesterol, (std::vector<double>{5, 7, 5, 5}));
+  EXPECT_EQ(Outline(*state.MissingTree),
+            "I Pieprz\n"
+            "  G R1\n"
+            "  G R2\n"
+            "  G R2\n");
 }
 
 TEST_F(RecipeVerificationTest, EverythingInOrderGivesNoMissingTree) {
