@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "MigrationInput.h"
 #include "MigrationShapes.h"
 #include "bench/BenchRun.h"
 #include "data/ResourceReader.h"
@@ -33,53 +34,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using shapes::BM_Reading;
+using shapes::Get;
+using shapes::PathOf;
 using shapes::Scenario;
+using shapes::ScratchFolder;
 using shapes::Shape;
+using shapes::WriteFiles;
 
 constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
                              Shape::SharedNames};
 constexpr int kScales[] = {1, 10, 100};
-
-// A scratch folder that goes with the program.
-const fs::path& ScratchFolder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "zuvo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return dir;
-}
-
-// A data file's place in a folder holding the new and the found data apart.
-fs::path PathOf(const fs::path& folder, const shapes::DataFile& f) {
-  return folder / (f.found ? "found" : "new") / f.name;
-}
-
-void WriteFiles(const Scenario& scenario, const fs::path& folder) {
-  for (const char* side : {"new", "found"})
-    fs::create_directories(folder / side);
-  for (const shapes::DataFile& f : scenario.files()) {
-    std::ofstream out(PathOf(folder, f), std::ios::binary);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-  }
-}
-
-// Each scenario is made once and kept, with its files on disk.
-struct Prepared {
-  std::unique_ptr<Scenario> scenario;
-  fs::path folder;
-};
-
-const Prepared& Get(Shape shape, int scale) {
-  static std::map<std::pair<Shape, int>, Prepared> made;
-  Prepared& p = made[{shape, scale}];
-  if (!p.scenario) {
-    p.scenario = std::make_unique<Scenario>(scale, shape);
-    p.folder = ScratchFolder() / (std::string(shapes::ShapeName(shape)) + std::to_string(scale));
-    WriteFiles(*p.scenario, p.folder);
-  }
-  return p;
-}
 
 void BM_Migration(benchmark::State& st, Shape shape, int scale) {
   const Scenario& scenario = *Get(shape, scale).scenario;
@@ -101,27 +66,6 @@ void BM_Migration(benchmark::State& st, Shape shape, int scale) {
   st.counters["movedIn"] = static_cast<double>(outcome.log.recipesMovedIn.size());
   st.counters["missing"] = static_cast<double>(outcome.missing.size());
   st.counters["removed"] = static_cast<double>(outcome.removedRecipes.size());
-}
-
-// The baseline: every input file read from disk and parsed into a tree, as
-// `zuvo-data check` does; the trees are freed outside the timing.
-void BM_Reading(benchmark::State& st, Shape shape, int scale) {
-  const Prepared& p = Get(shape, scale);
-  platform::Env& env = platform::DefaultEnv();
-  for (auto _ : st) {
-    ResourceState state(env);
-    std::vector<std::unique_ptr<TTreeAO>> trees;
-    for (const shapes::DataFile& f : p.scenario->files()) {
-      trees.push_back(MakeTree());
-      const ReadOutcome outcome = ReadResourceFileOutcome(state, PathOf(p.folder, f), *trees.back(),
-                                                          trees.back()->GetRoot(), nullptr);
-      if (outcome.status != ReadStatus::Whole) st.SkipWithError("a file does not read whole");
-    }
-    st.PauseTiming();
-    trees.clear();
-    st.ResumeTiming();
-  }
-  st.counters["MB"] = static_cast<double>(p.scenario->Bytes()) / 1e6;
 }
 
 std::string Name(const char* what, Shape shape, int scale) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "MigrationInput.h"
 #include "MigrationShapes.h"
 #include "bench/BenchRun.h"
 #include "data/ResourceReader.h"
@@ -34,47 +35,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using shapes::BM_Reading;
+using shapes::Get;
 using shapes::Scenario;
+using shapes::ScratchFolder;
 using shapes::Shape;
 
 constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
                              Shape::SharedNames};
 constexpr int kScales[] = {10, 100};
 constexpr const char* kKinds[] = {"Touch", "Walk", "Index", "Migration"};
-
-const fs::path& ScratchFolder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "zuvo-floor-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return dir;
-}
-
-fs::path PathOf(const fs::path& folder, const shapes::DataFile& f) {
-  return folder / (f.found ? "found" : "new") / f.name;
-}
-
-struct Prepared {
-  std::unique_ptr<Scenario> scenario;
-  fs::path folder;
-};
-
-const Prepared& Get(Shape shape, int scale) {
-  static std::map<std::pair<Shape, int>, Prepared> made;
-  Prepared& p = made[{shape, scale}];
-  if (!p.scenario) {
-    p.scenario = std::make_unique<Scenario>(scale, shape);
-    p.folder = ScratchFolder() / (std::string(shapes::ShapeName(shape)) + std::to_string(scale));
-    for (const char* side : {"new", "found"})
-      fs::create_directories(p.folder / side);
-    for (const shapes::DataFile& f : p.scenario->files()) {
-      std::ofstream out(PathOf(p.folder, f), std::ios::binary);
-      out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    }
-  }
-  return p;
-}
 
 std::vector<const TTreeAO*> TreesOf(const ResourceState& state) {
   std::vector<const TTreeAO*> trees;
@@ -134,24 +104,6 @@ void BM_Loaded(benchmark::State& st, int kind, Shape shape, int scale) {
     }
     st.PauseTiming();
     state.reset();
-    st.ResumeTiming();
-  }
-}
-
-void BM_Reading(benchmark::State& st, Shape shape, int scale) {
-  const Prepared& p = Get(shape, scale);
-  platform::Env& env = platform::DefaultEnv();
-  for (auto _ : st) {
-    ResourceState state(env);
-    std::vector<std::unique_ptr<TTreeAO>> trees;
-    for (const shapes::DataFile& f : p.scenario->files()) {
-      trees.push_back(MakeTree());
-      const ReadOutcome outcome = ReadResourceFileOutcome(state, PathOf(p.folder, f), *trees.back(),
-                                                          trees.back()->GetRoot(), nullptr);
-      if (outcome.status != ReadStatus::Whole) st.SkipWithError("a file does not read whole");
-    }
-    st.PauseTiming();
-    trees.clear();
     st.ResumeTiming();
   }
 }
