@@ -233,14 +233,11 @@ bool TManageForm::Confirm(const std::string& question) {
 void TManageForm::ClearLists() {
   // The nutrient detail lists keep their rows: they show copies of values,
   // never an item.
-  for (ui::ListView* list :
-       {&OddSLOList, &oddSLOPosition, &SLOList, &SLOPosition, &BookOddList, &BookOddListPosition,
-        &BookOddListSkladniki, &bookList, &bookListPosition, &bookListSkladniki, &oddSLOBookList,
-        &oddSLOBookBookList, &oddSLOBookPotrawyList, &SLOBookList, &SLOBookPositionList}) {
+  ClearCookbookLists();
+  for (ui::ListView* list : {&OddSLOList, &oddSLOPosition, &SLOList, &SLOPosition, &oddSLOBookList,
+                             &SLOBookList, &SLOBookPositionList}) {
     list->Clear();
   }
-  bookOddListRecipe.Clear();
-  bookListRecipe.Clear();
 }
 
 void TManageForm::ClearCookbookLists() {

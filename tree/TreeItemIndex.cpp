@@ -220,14 +220,18 @@ PNode TreeItemIndex::FindByNameKind(std::string_view name, TItemKind kind) const
   return FindByNameKey(name, kind, NameHash(name, kind));
 }
 
-PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const {
+uint32_t TreeItemIndex::NamedPosition(std::string_view name, TItemKind kind, uint64_t key) const {
   EnsureNames();
   const uint32_t p = FirstOf(
       byName_, key, [](const Class& c) { return c.nameKey; },
       [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
-  if (p == kNone) return nullptr;
-  Materialize(p);
-  return slots_[p].node;
+  if (p != kNone) Materialize(p);
+  return p;
+}
+
+PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64_t key) const {
+  const uint32_t p = NamedPosition(name, kind, key);
+  return p == kNone ? nullptr : slots_[p].node;
 }
 
 void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
@@ -307,12 +311,8 @@ bool TreeItemIndex::ReplaceItem(const ItemData& oldItem, const ItemData& newItem
 
 bool TreeItemIndex::ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
                                  const ItemData& newItem, ItemKeys& newKeys) {
-  EnsureNames();
-  const uint32_t p = FirstOf(
-      byName_, nameKey, [](const Class& c) { return c.nameKey; },
-      [&](const ItemData& d) { return d.Kind == kind && SameName(d.Name, name); });
+  const uint32_t p = NamedPosition(name, kind, nameKey);
   if (p == kNone) return false;
-  Materialize(p);
   const ItemData& oldItem = *slots_[p].node->Item;
   if (IsComposite(oldItem) || IsComposite(newItem)) return SlowReplace(oldItem, newItem);
   // The node's name is name under name equality, and of its kind: its name

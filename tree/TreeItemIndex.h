@@ -104,6 +104,9 @@ class TreeItemIndex {
   const ItemData& DataOf(uint32_t p) const;
   // Writes the data of p's class into p's item.
   void Materialize(uint32_t p) const;
+  // The first position in tree order of that name (under name equality) and
+  // kind, its item written; kNone when there is none. key is the name key.
+  uint32_t NamedPosition(std::string_view name, TItemKind kind, uint64_t key) const;
   // The first position in tree order that index gives for key, among those
   // whose current data passes `matches`.
   template <typename KeyOf, typename Matches>
