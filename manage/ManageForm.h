@@ -20,6 +20,8 @@
 #include <string>
 
 #include "data/ResourceState.h"
+#include "manage/BookIndex.h"
+#include "manage/CounterpartIndex.h"
 #include "platform/Resources.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -32,7 +34,6 @@
 #include "ui/ToolBar.h"
 #include "ui/ToolButton.h"
 
-class BestMatchIndex;
 struct BestMatch;
 
 // What the window is given at creation. References must outlive the window.
@@ -180,8 +181,8 @@ class TManageForm : public ui::Form {
   const std::vector<PNode>& MarkedNodes(const TTreeAO& tree, uint32_t mark);
   // Indexes the new pantry for BestMatchInPantry unless the index is current.
   // A stage's preparation does it, so that selecting rows costs no walk; a
-  // node added, moved or freed in any tree (TreeShapeEdits) makes the next
-  // question build it again.
+  // node added to, moved into or out of, or freed from the new pantry that
+  // no handler reported makes the next question build it again.
   void ReadyCounterparts();
 
   // ---- Stage 1 (Stage1*.cpp).
@@ -281,6 +282,13 @@ class TManageForm : public ui::Form {
     PNode holder;           // in heldDishes_
   };
   std::vector<DishHolder> dishHolders_;
+  // ReplaceItem(state, OldBook, oldItem, newItem) through bookIndex_; with
+  // refreshCopies the recipe copies of the missing entries whose recipes
+  // change take their new data, so that they still name them.
+  void ReplaceInBook(const ItemData& oldItem, const ItemData& newItem, bool refreshCopies);
+  // The cookbook by name while the stage is open, made as it opens: every
+  // change of a name in OldBook during the stage goes through ReplaceInBook.
+  BookIndex bookIndex_;
 
  public:
   ResourceState& State() const { return context_.state; }
@@ -300,11 +308,10 @@ class TManageForm : public ui::Form {
   void BindStage3();
 
   ManageContext context_;
-  // The index of ReadyCounterparts, for matcherTree_ as it stood at its
-  // ShapeEdits() matcherAt_.
-  std::unique_ptr<BestMatchIndex> matcher_;
-  const TTreeAO* matcherTree_ = nullptr;
-  uint64_t matcherAt_ = 0;
+  // The index of ReadyCounterparts. Handlers that add nodes to the new
+  // pantry or take them out report them in a CounterpartIndex::Edit, so that
+  // the index outlives them.
+  CounterpartIndex counterparts_;
   struct MarkedList {
     const TTreeAO* tree = nullptr;
     uint32_t mark = 0;

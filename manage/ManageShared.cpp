@@ -9,7 +9,6 @@
 #include "data/NutrientValues.h"
 #include "manage/ManageForm.h"
 #include "manage/ManageTexts.h"
-#include "tree/BestMatchIndex.h"
 #include "tree/FindBestMatch.h"
 #include "tree/ItemMatching.h"
 #include "ui/Application.h"
@@ -125,7 +124,11 @@ void TManageForm::ValidateRename(ui::ListView& list, ui::ListItem& row, std::str
   // ReplaceItem renames the old item itself and every copy of it in the tree.
   const ItemData before = *old;
   for (TTreeAO* tree : targets) {
-    if (tree != nullptr) ReplaceItem(state, *tree, before, *renamed);
+    if (tree == nullptr) continue;
+    if (tree == state.OldBook.get())
+      ReplaceInBook(before, *renamed, false);
+    else
+      ReplaceItem(state, *tree, before, *renamed);
   }
   DisposeItem(renamed);
   // Copies of the item listed in other rows took the name too.
@@ -209,21 +212,12 @@ const std::vector<PNode>& TManageForm::MarkedNodes(const TTreeAO& tree, uint32_t
 }
 
 void TManageForm::ReadyCounterparts() {
-  const TTreeAO* pantry = State().NewPantry.get();
-  // Only nodes added to, moved into or out of, or freed from the new pantry
-  // make the index wrong: no handler renames an item of it, while renames
-  // and moves elsewhere are frequent.
-  if (pantry == nullptr) return;
-  const uint64_t now = pantry->ShapeEdits();
-  if (matcher_ && matcherTree_ == pantry && matcherAt_ == now) return;
-  matcher_ = std::make_unique<BestMatchIndex>(*pantry);
-  matcherTree_ = pantry;
-  matcherAt_ = now;
+  if (const TTreeAO* pantry = State().NewPantry.get()) counterparts_.Ready(*pantry);
 }
 
 BestMatch TManageForm::BestMatchInPantry(std::string_view name) {
   ReadyCounterparts();
-  return matcher_ ? matcher_->Find(name) : BestMatch{};
+  return counterparts_.Find(name);
 }
 
 bool TManageForm::Confirm(const std::string& question) {

@@ -63,12 +63,14 @@ PNode TManageForm::MoveToNewPantry(PNode node) {
   const PNode section = SectionFor(pantry, item.Kind);
   if (section == nullptr) return nullptr;
 
+  CounterpartIndex::Edit edit(counterparts_, &pantry);
   const ItemData& oldCategory = *node->Parent->Item;
   PNode category = section->FirstChild;
   while (category != nullptr && !cp1250::NamesEqual(category->Item->Name, oldCategory.Name))
     category = category->Next;
   if (category == nullptr) {
     category = pantry.AddChild(section, oldCategory);
+    edit.Added(category);
     const std::string caption = cp1250::ToUtf8(oldCategory.Name);
     bool listed = false;
     for (int i = 0; i < SLOPosition.Count() && !listed; ++i)
@@ -76,6 +78,7 @@ PNode TManageForm::MoveToNewPantry(PNode node) {
     if (!listed) SLOPosition.Add(caption);
   }
   const PNode added = pantry.AddChild(category, item);
+  edit.Added(added);
   MarkDirtyByKind(state, item.Kind);
   state.OldPantry->DeleteNode(node);
   added->Mark = 1;
@@ -179,6 +182,8 @@ void TManageForm::submenuSpizarniaDelClick() {
     MarkDirtyByKind(State(), item->Kind);
     const PNode node = pantry->FindByItem(item);
     SLOList.Remove(row);
+    CounterpartIndex::Edit edit(counterparts_, pantry);
+    edit.Leaving(node);
     pantry->DeleteNode(node);
   }
   if (SLOList.Selected() == nullptr) {
@@ -203,6 +208,8 @@ void TManageForm::SLOMoveToolClick() {
     const PNode copy = state.OldPantry->AddChild(category, *item);
     SLOList.Remove(*row);
     ui::AddItemRow(OddSLOList, *copy->Item, DateFormat()).MakeVisible();
+    CounterpartIndex::Edit edit(counterparts_, state.NewPantry.get());
+    edit.Leaving(node);
     state.NewPantry->DeleteNode(node);
   }
   if (ui::ListItem* pending = OddSLOList.Selected()) pending->MakeVisible();

@@ -88,7 +88,7 @@ void TManageForm::PrepareStage1() {
   if (OddSLOList.Count() > 0) {
     ReadyCounterparts();
     // The first click on an item without a namesake searches word by word.
-    if (matcher_) matcher_->PrepareWords();
+    counterparts_.PrepareWords();
     ui::ListItem& first = OddSLOList.Row(0);
     OddSLOList.SetSelected(first, true);
     OddSLOList.SetFocusedRow(&first);

@@ -89,15 +89,21 @@ void TManageForm::oddSLOBookAddClick() {
   for (PNode c = section->FirstChild; c != nullptr && category == nullptr; c = c->Next) {
     if (c->Item->Kind == ikGroup && cp1250::NamesEqual(c->Item->Name, name)) category = c;
   }
-  if (category == nullptr) {
-    category = pantry->AddChildOwned(section, NewItem(name, ikGroup));
-    if (stage3::FindRowByName(SLOBookPositionList, name) == nullptr)
-      ui::AddItemRow(SLOBookPositionList, *category->Item, DateFormat());
+  {
+    CounterpartIndex::Edit edit(counterparts_, pantry);
+    if (category == nullptr) {
+      category = pantry->AddChildOwned(section, NewItem(name, ikGroup));
+      edit.Added(category);
+      if (stage3::FindRowByName(SLOBookPositionList, name) == nullptr)
+        ui::AddItemRow(SLOBookPositionList, *category->Item, DateFormat());
+    }
+    pantry->MoveNode(e, category);
+    e->Mark = 2;
+    DropDishesOfEntry(e);
+    HoldDishes(e);
+    // Its recipe copies are held apart by now: the entry enters alone.
+    edit.Added(e);
   }
-  pantry->MoveNode(e, category);
-  e->Mark = 2;
-  DropDishesOfEntry(e);
-  HoldDishes(e);
 
   oddSLOBookList.Remove(*row);
   if (!SelectNextMissing(oddSLOBookList, index)) {
@@ -130,9 +136,7 @@ void TManageForm::SLOBookReplaceClick() {
   const int index = row->Index();
 
   // The replacement rewrites recipes that other entries may still list.
-  const stage3::RecipeLinks links = stage3::LinkRecipeCopies(missing, state.OldBook.get());
-  ReplaceItem(state, *state.OldBook, *missingItem, *chosen);
-  stage3::RefreshRecipeCopies(links);
+  ReplaceInBook(*missingItem, *chosen, true);
 
   // The entry leaves MissingTree before its recipes are looked for there.
   std::unique_ptr<TTreeAO> leaving = MakeTree();
@@ -204,8 +208,13 @@ void TManageForm::SLOBookBackClick() {
     PNode n = pantry->FindByItem(ui::RowItem(*row));
     // Only what this stage added goes back.
     if (n == nullptr || n->Mark != 2) continue;
-    ReturnDishes(n);
-    missing->MoveNode(n, missing->Root);
+    {
+      CounterpartIndex::Edit edit(counterparts_, pantry);
+      // Its recipe copies come back under it only on its way out.
+      edit.Leaving(n);
+      ReturnDishes(n);
+      missing->MoveNode(n, missing->Root);
+    }
     n->Mark = 0;
     SLOBookList.Remove(*row);
     ui::AddItemRow(oddSLOBookList, *n->Item, DateFormat());

@@ -51,6 +51,8 @@ void TManageForm::PrepareSLOBookStage() {
   SLOBookList.SetMultiSelect(false);
   heldDishes_ = MakeTree();
   dishHolders_.clear();
+  // The trees may be others, or changed, since a showing before.
+  bookIndex_.Reset();
   // Made by the pantry stage, which does not run when the found pantry is
   // not kept.
   PrepareDetailList(SLOBookSkladnikiList);
@@ -109,6 +111,8 @@ bool TManageForm::AutoResolveSLOBook() {
   std::vector<PNode> resolved;
   const bool all = ::AutoResolveSLOBook(state, &resolved);
   stage3::RefreshRecipeCopies(links);
+  // The user's replacements and renames are then spared a walk over it.
+  if (state.OldBook != nullptr) bookIndex_.Ready(*state.OldBook);
   for (PNode e : resolved) {
     if (ui::ListItem* row = ui::FindItemRow(oddSLOBookList, e->Item.get()))
       oddSLOBookList.Remove(*row);

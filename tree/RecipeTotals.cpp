@@ -1,10 +1,15 @@
 #include "tree/RecipeTotals.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
-template <bool kFlags>
-void Recompute(PNode node) {
-  if (!node || !node->FirstChild) return;
+// Writes node's totals from its children (kCheck: only tells whether that
+// would leave every field as it is, to the bit). True when nothing changes.
+template <bool kFlags, bool kCheck = false>
+bool Recompute(PNode node) {
+  if (!node || !node->FirstChild) return true;
   double carbohydrates = 0, protein = 0, fat = 0, fibre = 0, cholesterol = 0, phe = 0, tyrosine = 0,
          energy = 0;
   bool fibreExact = true, cholesterolExact = true, tyrosineExact = true;
@@ -24,11 +29,32 @@ void Recompute(PNode node) {
     tyrosineExact = tyrosineExact && part.TyrosineExact;
   }
   ItemData& item = *node->Item;
+  if constexpr (kCheck) {
+    auto same = [](double a, double b) {
+      return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    if (item.Amount == 0) {
+      return same(item.Carbohydrates, 0) && same(item.Protein, 0) && same(item.Fat, 0) &&
+             same(item.Fibre, 0) && same(item.Cholesterol, 0) && same(item.Phe, 0) &&
+             same(item.Tyrosine, 0) && same(item.Energy, 0) &&
+             (!kFlags || (item.FibreExact && item.CholesterolExact && item.TyrosineExact));
+    }
+    const double amount = item.Amount;
+    return same(item.Carbohydrates, carbohydrates * 100 / amount) &&
+           same(item.Protein, protein * 100 / amount) && same(item.Fat, fat * 100 / amount) &&
+           same(item.Fibre, fibre * 100 / amount) &&
+           same(item.Cholesterol, cholesterol * 100 / amount) &&
+           same(item.Phe, phe * 100 / amount) && same(item.Tyrosine, tyrosine * 100 / amount) &&
+           same(item.Energy, energy * 100 / amount) &&
+           (!kFlags ||
+            ((fibreExact || !item.FibreExact) && (cholesterolExact || !item.CholesterolExact) &&
+             (tyrosineExact || !item.TyrosineExact)));
+  }
   if (item.Amount == 0) {
     item.Carbohydrates = item.Protein = item.Fat = item.Fibre = item.Cholesterol = item.Phe =
         item.Tyrosine = item.Energy = 0;
     if (kFlags) item.FibreExact = item.CholesterolExact = item.TyrosineExact = true;
-    return;
+    return true;
   }
   const double amount = item.Amount;
   item.Carbohydrates = carbohydrates * 100 / amount;
@@ -44,6 +70,7 @@ void Recompute(PNode node) {
     item.CholesterolExact = cholesterolExact && item.CholesterolExact;
     item.TyrosineExact = tyrosineExact && item.TyrosineExact;
   }
+  return true;
 }
 
 PNode FirstCompositeChild(PNode node) {
@@ -65,13 +92,15 @@ PNode DeepestFirstComposite(PNode node) {
 }
 
 // Post-order over top and the composites below it, driven by the parent links.
-template <bool kFlags>
-void RecomputeBelow(PNode top) {
-  if (!top) return;
+// With kCheck nothing is written, and the walk ends at the first node whose
+// totals would change; whether none would.
+template <bool kFlags, bool kCheck = false>
+bool RecomputeBelow(PNode top) {
+  if (!top) return true;
   PNode cur = DeepestFirstComposite(top);
   for (;;) {
-    Recompute<kFlags>(cur);
-    if (cur == top) return;
+    if (!Recompute<kFlags, kCheck>(cur) && kCheck) return false;
+    if (cur == top) return true;
     if (PNode sibling = NextCompositeSibling(cur)) {
       cur = DeepestFirstComposite(sibling);
     } else {
@@ -93,4 +122,7 @@ void RecomputeTotals(PNode top) {
 }
 void RecomputeValues(PNode top) {
   RecomputeBelow<false>(top);
+}
+bool TotalsSettled(PNode top) {
+  return RecomputeBelow<true, true>(top);
 }

@@ -24,3 +24,7 @@ void RecomputeNodeValues(PNode node);
 void RecomputeTotals(PNode node);
 // The values of RecomputeTotals without touching the exactness flags.
 void RecomputeValues(PNode node);
+// Whether RecomputeTotals(node) would leave every value and flag as it is (to
+// the bit): then recomputing only the composites above a changed part gives
+// what a full recomputation gives.
+bool TotalsSettled(PNode node);

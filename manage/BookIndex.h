@@ -1,0 +1,46 @@
+// The cookbook's nodes by name while the missing-ingredient stage is open, so
+// that replacing or renaming an ingredient in the recipes costs the lines of
+// that name and the recipes that hold them rather than a walk over the whole
+// cookbook. The cookbook keeps its shape while the stage is open (recipes
+// leave it only when the stage is saved), and its names change only through
+// Replace; an index whose cookbook changed shape answers no more.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "data/TTreeAO.h"
+#include "tree/HashIndex.h"
+
+class BookIndex {
+ public:
+  // Indexes book unless the index is current for it.
+  void Ready(TTreeAO& book);
+  // Whether the index answers for book as it is now.
+  bool Current(const TTreeAO* book) const;
+  void Reset();
+
+  // stage3::LinkRecipeCopies(missing, book): every recipe copy under the
+  // entries of missing paired with the first recipe of the book (lying
+  // directly in a folder) it is a copy of, found by name instead of by a
+  // walk over the book.
+  using RecipeLinks = std::vector<std::pair<PNode, PNode>>;
+  RecipeLinks LinkRecipeCopies(const TTreeAO* missing) const;
+
+  // ReplaceItem(book, oldItem, newItem) with the same result, totals
+  // included. Whether any node changed.
+  bool Replace(const ItemData& oldItem, const ItemData& newItem);
+
+ private:
+  // The positions (in tree order) of the nodes that IsCopyOf item, rising.
+  std::vector<uint32_t> CopiesOf(const ItemData& item) const;
+
+  TTreeAO* book_ = nullptr;
+  uint64_t at_ = 0;  // book_->ShapeEdits() when indexed
+  // Whether every composite's totals are those RecomputeTotals gives: then a
+  // replacement recomputes only the composites above the lines it changed.
+  bool settled_ = false;
+  std::vector<PNode> nodes_;  // by position, root excluded
+  HashIndex byName_;          // NameHash(name, 0) -> positions; renamed nodes added again
+};
