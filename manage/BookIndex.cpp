@@ -85,6 +85,31 @@ BookIndex::RecipeLinks BookIndex::LinkRecipeCopies(const TTreeAO* missing) const
   return links;
 }
 
+std::vector<PNode> BookIndex::RecipesNamedInMissing(const TTreeAO* missing) const {
+  std::vector<uint32_t> found;
+  if (missing != nullptr && book_ != nullptr) {
+    for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
+      if (e->Mark == 2) continue;
+      for (PNode c = e->FirstChild; c != nullptr; c = c->Next) {
+        byName_.Visit(NameHash(c->Item->Name, 0), [&](uint32_t p) {
+          const PNode r = nodes_[p];
+          if (r->Parent != book_->Root && r->Parent->Parent == book_->Root &&
+              SameName(r->Item->Name, c->Item->Name))
+            found.push_back(p);
+          return false;
+        });
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<PNode> recipes;
+  recipes.reserve(found.size());
+  for (uint32_t p : found)
+    recipes.push_back(nodes_[p]);
+  return recipes;
+}
+
 bool BookIndex::Replace(const ItemData& oldItem, const ItemData& newItem) {
   if (book_ == nullptr) return false;
   // oldItem or newItem may be items of the book and change on the way.

@@ -28,6 +28,12 @@ class BookIndex {
   using RecipeLinks = std::vector<std::pair<PNode, PNode>>;
   RecipeLinks LinkRecipeCopies(const TTreeAO* missing) const;
 
+  // In tree order, the recipes of the book (lying directly in a folder)
+  // named like a recipe copy under an entry of missing not yet resolved
+  // (Mark other than 2): those that saving with items still missing may
+  // remove.
+  std::vector<PNode> RecipesNamedInMissing(const TTreeAO* missing) const;
+
   // ReplaceItem(book, oldItem, newItem) with the same result, totals
   // included. Whether any node changed.
   bool Replace(const ItemData& oldItem, const ItemData& newItem);

@@ -263,6 +263,12 @@ void TManageForm::SLOBookSaveClick() {
     // pantry lists, by far the longest, show items that stay.
     ClearCookbookLists();
   }
-  ::RemoveRecipesOfMissing(State());
+  // Only recipes named like a copy of a missing entry may go: the index
+  // finds them without a walk over the cookbook.
+  ResourceState& state = State();
+  if (state.OldBook != nullptr) {
+    bookIndex_.Ready(*state.OldBook);
+    ::RemoveRecipesOfMissing(state, bookIndex_.RecipesNamedInMissing(state.MissingTree.get()));
+  }
   SetModalResult(1);
 }

@@ -114,3 +114,44 @@ bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* remo
   if (any) state.PrzepisyDirty = true;
   return any;
 }
+
+bool RemoveRecipesOfMissing(ResourceState& state, const std::vector<PNode>& recipes,
+                            std::vector<std::string>* removed) {
+  if (!state.MissingTree || !state.OldBook) return false;
+  // The recipe copies of the unresolved entries, by the key of the values
+  // that always count and the name, as the walk above keeps them.
+  HashIndex copies;
+  std::vector<const ItemData*> listed;
+  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next) {
+    if (e->Mark == 2) continue;
+    for (PNode c = e->FirstChild; c; c = c->Next) {
+      copies.AddBulk(CopyHash(ValueHash(*c->Item), NameHash(c->Item->Name, c->Item->Kind)),
+                     static_cast<uint32_t>(listed.size()));
+      listed.push_back(c->Item.get());
+    }
+  }
+  if (listed.empty()) return false;
+  copies.Seal();
+
+  TTreeAO& book = *state.OldBook;
+  std::vector<PNode> going;
+  for (PNode recipe : recipes) {
+    const ItemData& item = *recipe->Item;
+    const bool copied = copies.Visit(CopyHash(ValueHash(item), NameHash(item.Name, item.Kind)),
+                                     [&](uint32_t k) { return IsCopyOf(item, *listed[k]); });
+    if (copied) going.push_back(recipe);
+  }
+  if (going.empty()) return false;
+  if (removed) removed->reserve(removed->size() + going.size());
+  for (size_t i = 0; i < going.size(); ++i) {
+    const PNode folder = going[i]->Parent;
+    if (removed) removed->push_back(going[i]->Item->Name);
+    book.DeleteNode(going[i]);
+    // A folder's recipes lie together in the list: after its last one goes,
+    // the folder goes too when nothing is left in it.
+    const bool lastOfFolder = i + 1 == going.size() || going[i + 1]->Parent != folder;
+    if (lastOfFolder && !folder->FirstChild) book.DeleteNode(folder);
+  }
+  state.PrzepisyDirty = true;
+  return true;
+}

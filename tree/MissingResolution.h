@@ -22,3 +22,9 @@ bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved = nul
 // parts, and folders this emptied leave with it. removed receives the names of
 // the removed recipes in tree order. Whether anything was removed.
 bool RemoveRecipesOfMissing(ResourceState& state, std::vector<std::string>* removed = nullptr);
+// The same for a caller that has the cookbook indexed by name: recipes holds,
+// in tree order, every node lying directly in a folder of OldBook whose name
+// equals that of a recipe copy under an unresolved entry (others may be
+// among them, and are kept), so that no walk over the cookbook is needed.
+bool RemoveRecipesOfMissing(ResourceState& state, const std::vector<PNode>& recipes,
+                            std::vector<std::string>* removed = nullptr);

@@ -1,6 +1,7 @@
 // The merge window's cookbook index must leave the cookbook exactly as the
 // plain ReplaceItem walk does (totals and sticky inexactness included), and
-// pair recipe copies with recipes exactly as stage3::LinkRecipeCopies does. Checked on generated
+// pair recipe copies with recipes exactly as stage3::LinkRecipeCopies does,
+// and saving through it must remove the recipes and folders the walk removes. Checked on generated
 // cookbooks against the plain functions applied to a twin.
 #include "manage/BookIndex.h"
 
@@ -12,8 +13,12 @@
 #include <vector>
 
 #include "data/Cp1250.h"
+#include "data/ResourceState.h"
 #include "manage/Stage3Support.h"
+#include "support/MemEnv.h"
+#include "support/TreeText.h"
 #include "tree/ItemMatching.h"
+#include "tree/MissingResolution.h"
 #include "tree/RecipeTotals.h"
 
 namespace {
@@ -169,6 +174,40 @@ TEST(BookIndexTest, ReplacesAndRefreshesCopiesAsThePlainWalks) {
         }
       }
     }
+}
+
+TEST(BookIndexTest, SavingRemovesWhatTheWalkRemoves) {
+  // Entries resolved or not; copies of recipes as they are, with other
+  // values, or in another letter case; folders emptied or not.
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    testenv::MemEnv env;
+    ResourceState plain{env}, indexed{env};
+    for (ResourceState* state : {&plain, &indexed}) {
+      BookMaker maker(seed);
+      state->OldBook = maker.Make();
+      state->MissingTree = MakeTree();
+      maker.AddCopies(*state->MissingTree, *state->OldBook);
+      for (PNode e = state->MissingTree->GetRoot()->FirstChild; e; e = e->Next) {
+        if (maker.Pick(0, 3) == 0) e->Mark = 2;
+        for (PNode c = e->FirstChild; c; c = c->Next) {
+          const int roll = maker.Pick(0, 5);
+          if (roll == 0) c->Item->Protein += 1;
+          if (roll == 1) c->Item->Name = cp1250::UpperCase(c->Item->Name);
+        }
+      }
+    }
+    BookIndex index;
+    index.Ready(*indexed.OldBook);
+    std::vector<std::string> plainRemoved, indexedRemoved;
+    const bool a = RemoveRecipesOfMissing(plain, &plainRemoved);
+    const bool b = RemoveRecipesOfMissing(
+        indexed, index.RecipesNamedInMissing(indexed.MissingTree.get()), &indexedRemoved);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(plainRemoved, indexedRemoved);
+    EXPECT_EQ(treetext::Outline(*plain.OldBook), treetext::Outline(*indexed.OldBook));
+    EXPECT_EQ(plain.PrzepisyDirty, indexed.PrzepisyDirty);
+  }
 }
 
 TEST(BookIndexTest, AnswersNoMoreOnceTheBookChangesShape) {
