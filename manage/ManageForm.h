@@ -286,6 +286,11 @@ class TManageForm : public ui::Form {
   // refreshCopies the recipe copies of the missing entries whose recipes
   // change take their new data, so that they still name them.
   void ReplaceInBook(const ItemData& oldItem, const ItemData& newItem, bool refreshCopies);
+  // The items of the new pantry's categories that this stage added (Mark 2),
+  // each category's in tree order: found as the stage fills its lists, then
+  // kept by the add and set-aside handlers, so that showing them costs what
+  // it shows.
+  std::vector<PNode> addedHere_;
   // The cookbook by name while the stage is open, made as it opens: every
   // change of a name in OldBook during the stage goes through ReplaceInBook.
   BookIndex bookIndex_;

@@ -2,6 +2,8 @@
 // pantry, replacing it in the recipes by a new pantry item, showing and
 // setting aside what was added, and the three ways out of the stage.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "data/Cp1250.h"
 #include "manage/ManageForm.h"
@@ -12,6 +14,32 @@
 #include "ui/ItemRows.h"
 
 namespace {
+
+// Items of the pantry's categories, each category's in tree order, all in
+// tree order: a category's place (its section's and its own among their
+// siblings) is counted once.
+std::vector<PNode> InTreeOrder(std::vector<PNode> items) {
+  auto index = [](PNode n) {
+    size_t before = 0;
+    if (n->Parent != nullptr) {
+      for (PNode s = n->Parent->FirstChild; s != n; s = s->Next)
+        ++before;
+    }
+    return before;
+  };
+  using Place = std::pair<size_t, size_t>;
+  std::vector<std::pair<PNode, Place>> places;
+  auto place = [&](PNode category) {
+    for (const auto& [known, at] : places)
+      if (known == category) return at;
+    const Place at{category->Parent != nullptr ? index(category->Parent) : 0, index(category)};
+    places.emplace_back(category, at);
+    return at;
+  };
+  std::stable_sort(items.begin(), items.end(),
+                   [&](PNode a, PNode b) { return place(a->Parent) < place(b->Parent); });
+  return items;
+}
 
 // After the row at index left the missing list: the row now at that place,
 // or the last one, is focused and selected. False when no row is left.
@@ -104,6 +132,7 @@ void TManageForm::oddSLOBookAddClick() {
     // Its recipe copies are held apart by now: the entry enters alone.
     edit.Added(e);
   }
+  if (IsLeaf(*e->Item)) addedHere_.push_back(e);
 
   oddSLOBookList.Remove(*row);
   if (!SelectNextMissing(oddSLOBookList, index)) {
@@ -159,7 +188,6 @@ void TManageForm::SLOBookReplaceClick() {
 
 void TManageForm::SLOBookShowClick() {
   if (HelpShown()) return;
-  const TTreeAO* pantry = State().NewPantry.get();
   SLOBookList.SetMultiSelect(true);
   SLOBookList.ClearSelection();
   // Each selection would show its item, and every showing searches the new
@@ -168,9 +196,7 @@ void TManageForm::SLOBookShowClick() {
   auto onSelect = std::move(SLOBookList.OnSelectItem);
   SLOBookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
-  static const std::vector<PNode> kNone;
-  for (PNode n : pantry != nullptr ? MarkedNodes(*pantry, 2) : kNone) {
-    if (!IsLeaf(*n->Item)) continue;
+  for (PNode n : InTreeOrder(addedHere_)) {
     if (ui::ListItem* row = ui::FindItemRow(SLOBookList, n->Item.get())) {
       SLOBookList.SetSelected(*row, true);
       last = row;
@@ -215,6 +241,7 @@ void TManageForm::SLOBookBackClick() {
       ReturnDishes(n);
       missing->MoveNode(n, missing->Root);
     }
+    addedHere_.erase(std::remove(addedHere_.begin(), addedHere_.end(), n), addedHere_.end());
     n->Mark = 0;
     SLOBookList.Remove(*row);
     ui::AddItemRow(oddSLOBookList, *n->Item, DateFormat());

@@ -78,6 +78,7 @@ void TManageForm::PrepareSLOBookStage() {
   // the pantry, which may have been read again since the stage was last shown.
   SLOBookList.Clear();
   SLOBookPositionList.Clear();
+  addedHere_.clear();
   const TTreeAO* pantry = state.NewPantry.get();
   Refill(SLOBookList, true, [&] {
     Refill(SLOBookPositionList, false, [&] {
@@ -87,8 +88,10 @@ void TManageForm::PrepareSLOBookStage() {
         for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
           if (stage3::FindRowByName(SLOBookPositionList, category->Item->Name) == nullptr)
             ui::AddItemRow(SLOBookPositionList, *category->Item, dates);
-          for (PNode item = category->FirstChild; item != nullptr; item = item->Next)
+          for (PNode item = category->FirstChild; item != nullptr; item = item->Next) {
             ui::AddItemRow(SLOBookList, *item->Item, dates);
+            if (item->Mark == 2 && IsLeaf(*item->Item)) addedHere_.push_back(item);
+          }
         }
       }
     });

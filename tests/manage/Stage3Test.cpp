@@ -2,6 +2,7 @@
 // cookbook uses but the new pantry lacks are resolved automatically, replaced,
 // added to the new pantry, renamed or set aside, and what is still missing
 // costs its recipes when the stage is saved.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -313,6 +314,34 @@ TEST_F(Stage3Test, ShowAddedAndSetAsideWorkOnlyOnWhatThisStageAdded) {
   EXPECT_EQ(questions, std::vector<Question>{SaveQuestion()});
   // Missing again, both cost their recipes, and the folders go with them.
   EXPECT_EQ(Outline(*state.OldBook), "");
+}
+
+TEST_F(Stage3Test, ShowAddedSelectsWhatWasAddedAndShowsTheLastInTreeOrder) {
+  // Pieprz was added at an earlier showing; the stock is added before the
+  // ingredient, but its section comes after theirs.
+  state.NewPantry = Pantry("G Przyprawy\n  I Pieprz | mark=2\n  I Sól\n");
+  state.OldBook = Book(
+      "F Obiady\n"
+      "  G Placki | a=200\n"
+      "    S Dżem | a=100 p=6\n"
+      "    I Szafran | a=100 p=1\n");
+  Open();
+  EXPECT_EQ(ShowModal([&](TManageForm& f) {
+              ASSERT_EQ(ui::RowItem(f.oddSLOBookList.Row(0))->Kind, ikStock);  // dated
+              ASSERT_TRUE(f.oddSLOBookList.UserClick(&f.oddSLOBookList.Row(0)));
+              ASSERT_TRUE(f.oddSLOBookAdd.Click());
+              ASSERT_TRUE(Click(f.oddSLOBookList, "Szafran"));
+              ASSERT_TRUE(f.oddSLOBookAdd.Click());
+              ASSERT_TRUE(f.SLOBookShow.Click());
+              const Names selected = SelectedCaptions(f.SLOBookList);
+              EXPECT_EQ(selected.size(), 3u);
+              for (const char* name : {"Pieprz", "Szafran"})
+                EXPECT_NE(std::find(selected.begin(), selected.end(), name), selected.end());
+              EXPECT_EQ(Headers(f.SLOBookSkladnikiList)[3], "Dżem");
+              Answer(1);
+              f.SLOBookCancel.Click();
+            }),
+            2);
 }
 
 TEST_F(Stage3Test, RenamingIsCheckedAgainstTheNewPantryAndRenamesTheLines) {
