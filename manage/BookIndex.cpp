@@ -33,6 +33,7 @@ bool BookIndex::Current(const TTreeAO* book) const {
 void BookIndex::Reset() {
   book_ = nullptr;
   nodes_.clear();
+  reached_.clear();
   byName_.Clear();
 }
 
@@ -42,12 +43,23 @@ void BookIndex::Ready(TTreeAO& book) {
   if (book.Root == nullptr) return;
   nodes_.reserve(static_cast<size_t>(std::max(book.GetCount() - 1, 0)));
   byName_.Reserve(nodes_.capacity());
+  // The nodes on the way from the root to the one visited, each with whether
+  // a full recomputation reaches it; in tree order a node's parent is there.
+  std::vector<std::pair<PNode, bool>> path;
   for (PNode n = book.Root->FirstChild; n != nullptr; n = book.GetNext(n)) {
-    byName_.AddBulk(NameHash(n->Item->Name, 0), static_cast<uint32_t>(nodes_.size()));
+    const auto p = static_cast<uint32_t>(nodes_.size());
+    byName_.AddBulk(NameHash(n->Item->Name, 0), p);
     nodes_.push_back(n);
+    while (!path.empty() && path.back().first != n->Parent)
+      path.pop_back();
+    const bool reached = IsComposite(*n->Item) && (path.empty() || path.back().second);
+    if (reached) reached_.push_back(p);
+    path.emplace_back(n, reached);
   }
   byName_.Seal();
-  settled_ = TotalsSettled(book.Root);
+  settled_ =
+      NodeSettled(book.Root) && std::all_of(reached_.begin(), reached_.end(),
+                                            [&](uint32_t p) { return NodeSettled(nodes_[p]); });
   book_ = &book;
   at_ = book.ShapeEdits();
 }
@@ -130,7 +142,10 @@ bool BookIndex::Replace(const ItemData& oldItem, const ItemData& newItem) {
     TakeItemData(*nodes_[p]->Item, after);
 
   if (!settled_) {
-    RecomputeTotals(book_->Root);
+    // RecomputeTotals(root): every reached composite after all below it.
+    for (auto p = reached_.rbegin(); p != reached_.rend(); ++p)
+      RecomputeNode(nodes_[*p]);
+    RecomputeNode(book_->Root);
     settled_ = true;
   } else {
     // The composites a full recomputation reaches above the changed lines,

@@ -48,5 +48,9 @@ class BookIndex {
   // replacement recomputes only the composites above the lines it changed.
   bool settled_ = false;
   std::vector<PNode> nodes_;  // by position, root excluded
-  HashIndex byName_;          // NameHash(name, 0) -> positions; renamed nodes added again
+  // The positions of the composites a full recomputation from the root
+  // reaches (only composites above them), rising: in reverse, each comes
+  // after everything below it.
+  std::vector<uint32_t> reached_;
+  HashIndex byName_;  // NameHash(name, 0) -> positions; renamed nodes added again
 };

@@ -92,15 +92,13 @@ PNode DeepestFirstComposite(PNode node) {
 }
 
 // Post-order over top and the composites below it, driven by the parent links.
-// With kCheck nothing is written, and the walk ends at the first node whose
-// totals would change; whether none would.
-template <bool kFlags, bool kCheck = false>
-bool RecomputeBelow(PNode top) {
-  if (!top) return true;
+template <bool kFlags>
+void RecomputeBelow(PNode top) {
+  if (!top) return;
   PNode cur = DeepestFirstComposite(top);
   for (;;) {
-    if (!Recompute<kFlags, kCheck>(cur) && kCheck) return false;
-    if (cur == top) return true;
+    Recompute<kFlags>(cur);
+    if (cur == top) return;
     if (PNode sibling = NextCompositeSibling(cur)) {
       cur = DeepestFirstComposite(sibling);
     } else {
@@ -123,6 +121,6 @@ void RecomputeTotals(PNode top) {
 void RecomputeValues(PNode top) {
   RecomputeBelow<false>(top);
 }
-bool TotalsSettled(PNode top) {
-  return RecomputeBelow<true, true>(top);
+bool NodeSettled(PNode node) {
+  return Recompute<true, true>(node);
 }

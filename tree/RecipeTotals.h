@@ -24,7 +24,8 @@ void RecomputeNodeValues(PNode node);
 void RecomputeTotals(PNode node);
 // The values of RecomputeTotals without touching the exactness flags.
 void RecomputeValues(PNode node);
-// Whether RecomputeTotals(node) would leave every value and flag as it is (to
-// the bit): then recomputing only the composites above a changed part gives
-// what a full recomputation gives.
-bool TotalsSettled(PNode node);
+// Whether RecomputeNode(node) would leave every value and flag as it is, to
+// the bit. When that holds for every composite a full recomputation reaches,
+// recomputing only the composites above a changed part gives what a full
+// recomputation gives.
+bool NodeSettled(PNode node);
