@@ -108,14 +108,22 @@ void TManageForm::PrepareSLOBookStage() {
 
 bool TManageForm::AutoResolveSLOBook() {
   ResourceState& state = State();
+  // The cookbook index, made now, spares the user's replacements, renames
+  // and the save a walk over the cookbook, and this pairing one too.
   // Resolving rewrites lines of recipes that other entries may still list.
-  const stage3::RecipeLinks links =
-      stage3::LinkRecipeCopies(state.MissingTree.get(), state.OldBook.get());
+  stage3::RecipeLinks links;
+  if (state.OldBook != nullptr) {
+    bookIndex_.Ready(*state.OldBook);
+    links = bookIndex_.LinkRecipeCopies(state.MissingTree.get());
+  }
   std::vector<PNode> resolved;
   const bool all = ::AutoResolveSLOBook(state, &resolved);
   stage3::RefreshRecipeCopies(links);
-  // The user's replacements and renames are then spared a walk over it.
-  if (state.OldBook != nullptr) bookIndex_.Ready(*state.OldBook);
+  // Resolving changed lines behind the index's back: it is made again.
+  if (!resolved.empty() && state.OldBook != nullptr) {
+    bookIndex_.Reset();
+    bookIndex_.Ready(*state.OldBook);
+  }
   for (PNode e : resolved) {
     if (ui::ListItem* row = ui::FindItemRow(oddSLOBookList, e->Item.get()))
       oddSLOBookList.Remove(*row);
