@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/Cp1250.h"
+#include "tree/BestMatchIndex.h"
 #include "tree/HashIndex.h"
 #include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
@@ -42,14 +43,30 @@ std::vector<std::pair<PNode, PNode>> PantryIngredientsOf(const ResourceState& st
   return found;
 }
 
+// The same from an index of the pantry's names: a look per entry.
+std::vector<std::pair<PNode, PNode>> PantryIngredientsOf(const ResourceState& state,
+                                                         BestMatchIndex& pantryNames) {
+  std::vector<std::pair<PNode, PNode>> found;  // entry, ingredient
+  for (PNode e = state.MissingTree->Root->FirstChild; e; e = e->Next)
+    if (e->Item->Kind == ikIngredient)
+      found.emplace_back(e, pantryNames.FirstNamed(e->Item->Name, ikIngredient));
+  return found;
+}
+
 }  // namespace
 
 bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved) {
+  return AutoResolveSLOBook(state, resolved, nullptr);
+}
+
+bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved,
+                        BestMatchIndex* pantryNames) {
   if (!state.MissingTree || !state.NewPantry) return false;
   // The cookbook's copies are written when the index goes, before the return.
   std::unique_ptr<TreeItemIndex> book;
   bool any = false;
-  for (const auto& [e, n] : PantryIngredientsOf(state)) {
+  for (const auto& [e, n] :
+       pantryNames ? PantryIngredientsOf(state, *pantryNames) : PantryIngredientsOf(state)) {
     if (!n) continue;
     if (state.OldBook) {
       if (!book) book = std::make_unique<TreeItemIndex>(*state.OldBook, true);
