@@ -99,16 +99,32 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
   byValues_.Reserve(nodes);
   // One walk: each item is hashed while the walk has it at hand; a large
   // pantry does not fit in the caches, and a second walk would read it again.
-  if (tree.Root)
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
-      const ItemData& item = *node->Item;
-      if (!IsMatchCandidate(item.Kind)) continue;
-      const auto k = static_cast<uint32_t>(candidates_.size());
-      candidates_.push_back(node);
-      byName_.AddBulk(NameHash(item.Name, 0), k);
-      valueKeys_.push_back(KindlessValueHash(item));
-      byValues_.AddBulk(valueKeys_.back(), k);
+  // The walk runs ahead of the node hashed, bringing items and names toward
+  // the cache: each name is three reads away (node, item, bytes), and a
+  // walk that waits for each read in turn waits for memory most of the time.
+  constexpr int kAhead = 8;
+  std::array<PNode, kAhead> ahead{};
+  PNode lead = tree.Root ? tree.Root->FirstChild : nullptr;
+  for (int i = 0; i < kAhead && lead; ++i, lead = tree.GetNext(lead))
+    ahead[i] = lead;
+  for (int at = 0;; at = (at + 1) % kAhead) {
+    const PNode node = ahead[at];
+    if (!node) break;
+    ahead[at] = lead;
+    if (lead) {
+      __builtin_prefetch(lead->Item.get());
+      lead = tree.GetNext(lead);
     }
+    if (const PNode soon = ahead[(at + kAhead / 2) % kAhead])
+      __builtin_prefetch(soon->Item->Name.data());
+    const ItemData& item = *node->Item;
+    if (!IsMatchCandidate(item.Kind)) continue;
+    const auto k = static_cast<uint32_t>(candidates_.size());
+    candidates_.push_back(node);
+    byName_.AddBulk(NameHash(item.Name, 0), k);
+    valueKeys_.push_back(KindlessValueHash(item));
+    byValues_.AddBulk(valueKeys_.back(), k);
+  }
   alive_.assign(candidates_.size(), 1);
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);
@@ -150,7 +166,14 @@ void BestMatchIndex::EnsureWords() {
   signature_.reserve(candidates_.size());
   repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
-  for (uint32_t k = 0; k < candidates_.size(); ++k) {
+  // The names are read ahead, as in the constructor: the node some
+  // candidates on, its item nearer, the bytes of the name nearer still.
+  // Only a candidate still in the tree is read.
+  const auto count = static_cast<uint32_t>(candidates_.size());
+  for (uint32_t k = 0; k < count; ++k) {
+    if (k + 12 < count && alive_[k + 12]) __builtin_prefetch(candidates_[k + 12]);
+    if (k + 8 < count && alive_[k + 8]) __builtin_prefetch(candidates_[k + 8]->Item.get());
+    if (k + 4 < count && alive_[k + 4]) __builtin_prefetch(candidates_[k + 4]->Item->Name.data());
     // A candidate gone has left the tree with its name: it gets no words.
     views.clear();
     if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);

@@ -56,8 +56,10 @@ class DecidedLines {
   }
   void PrefetchLine(uint64_t key) const {
     if (slots_.empty()) return;
+    // Unconditional: a prefetch of null is harmless, and the compiler drops
+    // a prefetch whose address it loads under a condition.
     const Slot& s = slots_[Home(key)];
-    if (s.key == key && s.decision.line) __builtin_prefetch(s.decision.line);
+    __builtin_prefetch(s.key == key ? s.decision.line : nullptr);
   }
   // Tells apart what SameLine tells apart, so that lines differing in any
   // way never share a key; valueKey is the line's ValueHash.
