@@ -390,6 +390,33 @@ PNode BestMatchIndex::FirstNamed(std::string_view name, TItemKind kind) {
   return found;
 }
 
+PNode BestMatchIndex::FirstEqual(const ItemData& item, uint64_t valuesKey) {
+  PNode found = nullptr;
+  byValues_.VisitLive(
+      valuesKey, [&](uint32_t k) { return alive_[k] != 0; },
+      [&](uint32_t k) {
+        if (!ItemsMatch(*candidates_[k]->Item, item)) return false;
+        found = candidates_[k];
+        return true;
+      });
+  return found;
+}
+
+void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
+  if (stage < 2) {
+    byValues_.Prefetch(valuesKey, stage);
+    return;
+  }
+  const uint32_t k = byValues_.FirstBulkValue(valuesKey);
+  if (k == UINT32_MAX) return;
+  if (stage == 2)
+    __builtin_prefetch(&candidates_[k]);
+  else if (stage == 3)
+    __builtin_prefetch(candidates_[k]);
+  else
+    __builtin_prefetch(candidates_[k]->Item.get());
+}
+
 BestMatch BestMatchIndex::Find(std::string_view name) {
   if (!HasWords(name)) return {};
   if (PNode exact = FindExact(name)) return {exact, true};

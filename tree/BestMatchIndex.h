@@ -56,6 +56,15 @@ class BestMatchIndex {
   // The first candidate still in the tree, in tree order, of that kind whose
   // name equals name; null when there is none.
   PNode FirstNamed(std::string_view name, TItemKind kind);
+  // The first candidate still in the tree, in tree order, whose item
+  // ItemsMatch item (FindEqual over the tree, for an item of a candidate's
+  // kind); valuesKey is KindlessValueHash(item).
+  PNode FirstEqual(const ItemData& item, uint64_t valuesKey);
+  // Starts bringing what FirstEqual of valuesKey reads toward the cache, for
+  // a caller that knows its next searches; in stages 0 to 4, each some
+  // searches after the one before: the bucket, its first entry, that
+  // entry's place, its node, the node's item. A hint only.
+  void PrefetchEqual(uint64_t valuesKey, int stage) const;
   // node and everything below it are about to leave the tree.
   void Forget(PNode node);
   // Builds now the word tables that the word by word search would build at

@@ -15,7 +15,6 @@
 #include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 #include "tree/RecipeTotals.h"
-#include "tree/TreeItemIndex.h"
 
 namespace {
 
@@ -62,9 +61,9 @@ class DecidedLines {
     __builtin_prefetch(s.key == key ? s.decision.line : nullptr);
   }
   // Tells apart what SameLine tells apart, so that lines differing in any
-  // way never share a key; valueKey is the line's ValueHash.
-  static uint64_t Key(const ItemData& item, uint64_t valueKey) {
-    uint64_t h = CopyHash(valueKey, std::hash<std::string_view>{}(item.Name));
+  // way never share a key; valuesKey is the line's KindlessValueHash.
+  static uint64_t Key(const ItemData& item, uint64_t valuesKey) {
+    uint64_t h = CopyHash(CopyHash(valuesKey, item.Kind), std::hash<std::string_view>{}(item.Name));
     for (double v : {item.Cholesterol, item.Fibre, item.Tyrosine})
       h = CopyHash(h, std::bit_cast<uint64_t>(Rounded4(v)));
     return CopyHash(h, (item.CholesterolExact ? 1u : 0u) | (item.FibreExact ? 2u : 0u) |
@@ -117,10 +116,10 @@ class LinesAhead {
  public:
   struct Line {
     PNode node = nullptr;
-    uint64_t valueKey = 0;  // ValueHash
-    uint64_t lineKey = 0;   // DecidedLines::Key
+    uint64_t valuesKey = 0;  // KindlessValueHash
+    uint64_t lineKey = 0;    // DecidedLines::Key
   };
-  LinesAhead(const TTreeAO& book, const DecidedLines& decided, TreeItemIndex& pantry)
+  LinesAhead(const TTreeAO& book, const DecidedLines& decided, const BestMatchIndex& pantry)
       : book_(book), decided_(decided), pantry_(pantry), next_(book.Root->FirstChild) {
     for (size_t d = 0; d <= kDistance; ++d)
       Fill();
@@ -136,7 +135,7 @@ class LinesAhead {
       const size_t at = taken_ + kDistance - 2 * static_cast<size_t>(stage);
       if (at >= filled_) continue;
       const Line& ahead = ring_[at % kRing];
-      pantry_.PrefetchValue(ahead.valueKey, stage);
+      pantry_.PrefetchEqual(ahead.valuesKey, stage);
       if (stage == 2) decided_.PrefetchLine(ahead.lineKey);
     }
     return &line;
@@ -155,17 +154,17 @@ class LinesAhead {
       if (item.Kind != ikIngredient && item.Kind != ikStock && item.Kind != ikLabel) continue;
       Line& line = ring_[filled_++ % kRing];
       line.node = node;
-      line.valueKey = ValueHash(item);
-      line.lineKey = DecidedLines::Key(item, line.valueKey);
+      line.valuesKey = KindlessValueHash(item);
+      line.lineKey = DecidedLines::Key(item, line.valuesKey);
       decided_.Prefetch(line.lineKey);
-      pantry_.PrefetchValue(line.valueKey, 0);
+      pantry_.PrefetchEqual(line.valuesKey, 0);
       return;
     }
   }
 
   const TTreeAO& book_;
   const DecidedLines& decided_;
-  TreeItemIndex& pantry_;
+  const BestMatchIndex& pantry_;
   PNode next_;
   std::array<Line, kRing> ring_;
   size_t filled_ = 0, taken_ = 0;
@@ -192,8 +191,11 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated,
   if (!state.OldBook || !state.NewPantry || !state.OldBook->Root) return false;
   TTreeAO& book = *state.OldBook;
 
-  TreeItemIndex pantry(*state.NewPantry);
-  std::unique_ptr<BestMatchIndex> matcher;  // built when first needed
+  // One index of the new pantry answers both searches of a line, the item
+  // equal to it and the item it is taken for; one walk over a large pantry
+  // makes it.
+  auto matcher = std::make_unique<BestMatchIndex>(*state.NewPantry);
+  BestMatchIndex& pantry = *matcher;
   // Entries of MissingTree, and their numbers there by name key: a flat
   // table, since a cookbook short of many items makes many entries.
   std::vector<PNode> entries;
@@ -211,14 +213,13 @@ bool VerifyRecipes(ResourceState& state, bool& linesUpdated,
       if (d->entry) state.MissingTree->AddChild(d->entry, *RecipeOfLine(book, line)->Item);
       continue;
     }
-    if (pantry.FindEqual(item, next->valueKey)) {
+    if (pantry.FirstEqual(item, next->valuesKey)) {
       decided.Add(item, lineKey, nullptr);
       continue;
     }
 
-    if (!matcher) matcher = std::make_unique<BestMatchIndex>(*state.NewPantry);
     // A match that is not exact is taken only on equal values.
-    const BestMatch m = matcher->FindTaken(item.Name, item);
+    const BestMatch m = pantry.FindTaken(item.Name, item);
     if (m.node && (m.exact || ValuesEqual(item, *m.node->Item))) {
       TakeItemData(item, *m.node->Item);
       state.PrzepisyDirty = true;

@@ -203,17 +203,13 @@ uint32_t TreeItemIndex::FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf,
 }
 
 PNode TreeItemIndex::FindEqual(const ItemData& item) {
-  return FindEqual(item, IsComposite(item) ? 0 : ValueHash(item));
-}
-
-PNode TreeItemIndex::FindEqual(const ItemData& item, uint64_t valueKey) {
   if (IsComposite(item)) {  // composites are not indexed: their values may be pending
     Flush();
     return ::FindEqual(tree_, item);
   }
   EnsureValues();
   const uint32_t p = FirstOf(
-      byValues_, valueKey, [](const Class& c) { return c.valueKey; },
+      byValues_, ValueHash(item), [](const Class& c) { return c.valueKey; },
       [&](const ItemData& d) { return ItemsMatch(d, item); });
   if (p == kNone) return nullptr;
   Materialize(p);
@@ -248,24 +244,6 @@ void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
   if (p == kNone) return;
   __builtin_prefetch(&slots_[p]);
   __builtin_prefetch(slots_[p].node);
-}
-
-void TreeItemIndex::PrefetchValue(uint64_t valueKey, int stage) {
-  EnsureValues();
-  if (stage < 2) {
-    byValues_.Prefetch(valueKey, stage);
-    return;
-  }
-  // Stage 2 the entry's slot, 3 the node it names, 4 that node's item; each
-  // reads what the stage before brought in.
-  const uint32_t p = byValues_.FirstBulkValue(valueKey);
-  if (p == kNone) return;
-  if (stage == 2)
-    __builtin_prefetch(&slots_[p]);
-  else if (stage == 3)
-    __builtin_prefetch(slots_[p].node);
-  else
-    __builtin_prefetch(slots_[p].node->Item.get());
 }
 
 void TreeItemIndex::Reset() {

@@ -39,8 +39,6 @@ class TreeItemIndex {
 
   TTreeAO& tree() const { return tree_; }
   PNode FindEqual(const ItemData& item);
-  // The same, for a caller that has item's ValueHash at hand already.
-  PNode FindEqual(const ItemData& item, uint64_t valueKey);
   // kind must not be 0.
   PNode FindByNameKind(std::string_view name, TItemKind kind) const;
   // The same, for a caller that looks one name up in several trees: key is
@@ -64,10 +62,6 @@ class TreeItemIndex {
   // first entry, 2 the node that entry names. A hint only; answers are the
   // same without it.
   void PrefetchName(uint64_t nameKey, int stage) const;
-  // The same for a FindEqual of a part whose ValueHash is valueKey, in
-  // stages 0 to 4: the bucket, its first entry, that entry's slot, its node,
-  // the node's item.
-  void PrefetchValue(uint64_t valueKey, int stage);
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
