@@ -409,12 +409,13 @@ void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
   }
   const uint32_t k = byValues_.FirstBulkValue(valuesKey);
   if (k == UINT32_MAX) return;
+  // A candidate gone may have left the tree: its node is not read.
   if (stage == 2)
     __builtin_prefetch(&candidates_[k]);
   else if (stage == 3)
     __builtin_prefetch(candidates_[k]);
   else
-    __builtin_prefetch(candidates_[k]->Item.get());
+    __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name) {

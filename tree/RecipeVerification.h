@@ -16,8 +16,8 @@ class BestMatchIndex;
 // linesUpdated tells whether any line was brought up to date; the result
 // whether MissingTree exists afterwards.
 bool VerifyRecipes(ResourceState& state, bool& linesUpdated);
-// The same; keepMatcher receives the index of NewPantry's names that the
-// verification made, or null when it needed none, for a caller that resolves
+// The same; keepMatcher receives the index of NewPantry that the verification
+// made (null when it returned before making one), for a caller that resolves
 // entries at once, before NewPantry changes (AutoResolveSLOBook).
 bool VerifyRecipes(ResourceState& state, bool& linesUpdated,
                    std::unique_ptr<BestMatchIndex>* keepMatcher);
