@@ -446,16 +446,26 @@ BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& value
   if (!HasWords(name)) return {};
   if (PNode exact = FindExact(name)) return {exact, true};
   const uint64_t key = KindlessValueHash(valuesOf);
-  auto alive = [&](uint32_t k) { return alive_[k] != 0; };
   auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
-  if (!byValues_.VisitLive(key, alive, equal)) return {};
-  EnsureWords();
+  // Before the word tables exist, a candidate of equal values must be seen
+  // before they are made. Once they exist, the group of the values' key
+  // answers: with no candidate left in it there is no match, and the walk
+  // below finds none either when none of it has equal values, without
+  // reading the candidates' items first.
+  if (!wordsBuilt_) {
+    if (!byValues_.VisitLive(
+            key, [&](uint32_t k) { return alive_[k] != 0; }, equal))
+      return {};
+    EnsureWords();
+  }
+  const uint32_t g = GroupOf(key);
+  if (g == UINT32_MAX || groupStart_[g] == groupEnd_[g]) return {};
   PrepareSearch(name);
   // The best of equal values: the highest score, the earliest on a tie. The
   // values are compared only for a name that would take the lead.
   uint32_t best = kNoHit;
   int64_t bestScore = 0;
-  if (const uint32_t g = GroupOf(key); g != UINT32_MAX) {
+  {
     // The group's run, in the candidates' order; the candidates found gone
     // are dropped on the way, the others moved up in their place.
     uint32_t* at = groupStream_.data() + groupStart_[g];
