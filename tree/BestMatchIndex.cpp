@@ -94,19 +94,37 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
   const auto nodes = static_cast<size_t>(std::max(tree.GetCount() - 1, 0));
   candidates_.reserve(nodes);
+  valueKeys_.reserve(nodes);
   byName_.Reserve(nodes);
   byValues_.Reserve(nodes);
   // One walk: each item is hashed while the walk has it at hand; a large
   // pantry does not fit in the caches, and a second walk would read it again.
-  if (tree.Root)
-    for (PNode node = tree.Root->FirstChild; node; node = tree.GetNext(node)) {
-      const ItemData& item = *node->Item;
-      if (!IsMatchCandidate(item.Kind)) continue;
-      const auto k = static_cast<uint32_t>(candidates_.size());
-      candidates_.push_back(node);
-      byName_.AddBulk(NameHash(item.Name, 0), k);
-      byValues_.AddBulk(KindlessValueHash(item), k);
+  // The walk runs ahead of the node hashed, bringing items and names toward
+  // the cache: each name is three reads away (node, item, bytes), and a
+  // walk that waits for each read in turn waits for memory most of the time.
+  constexpr int kAhead = 8;
+  std::array<PNode, kAhead> ahead{};
+  PNode lead = tree.Root ? tree.Root->FirstChild : nullptr;
+  for (int i = 0; i < kAhead && lead; ++i, lead = tree.GetNext(lead))
+    ahead[i] = lead;
+  for (int at = 0;; at = (at + 1) % kAhead) {
+    const PNode node = ahead[at];
+    if (!node) break;
+    ahead[at] = lead;
+    if (lead) {
+      __builtin_prefetch(lead->Item.get());
+      lead = tree.GetNext(lead);
     }
+    if (const PNode soon = ahead[(at + kAhead / 2) % kAhead])
+      __builtin_prefetch(soon->Item->Name.data());
+    const ItemData& item = *node->Item;
+    if (!IsMatchCandidate(item.Kind)) continue;
+    const auto k = static_cast<uint32_t>(candidates_.size());
+    candidates_.push_back(node);
+    byName_.AddBulk(NameHash(item.Name, 0), k);
+    valueKeys_.push_back(KindlessValueHash(item));
+    byValues_.AddBulk(valueKeys_.back(), k);
+  }
   alive_.assign(candidates_.size(), 1);
   byName_.Seal();
   firstOfName_.assign(candidates_.size(), 0);
@@ -148,7 +166,14 @@ void BestMatchIndex::EnsureWords() {
   signature_.reserve(candidates_.size());
   repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
-  for (uint32_t k = 0; k < candidates_.size(); ++k) {
+  // The names are read ahead, as in the constructor: the node some
+  // candidates on, its item nearer, the bytes of the name nearer still.
+  // Only a candidate still in the tree is read.
+  const auto count = static_cast<uint32_t>(candidates_.size());
+  for (uint32_t k = 0; k < count; ++k) {
+    if (k + 12 < count && alive_[k + 12]) __builtin_prefetch(candidates_[k + 12]);
+    if (k + 8 < count && alive_[k + 8]) __builtin_prefetch(candidates_[k + 8]->Item.get());
+    if (k + 4 < count && alive_[k + 4]) __builtin_prefetch(candidates_[k + 4]->Item->Name.data());
     // A candidate gone has left the tree with its name: it gets no words.
     views.clear();
     if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
@@ -195,31 +220,69 @@ void BestMatchIndex::EnsureWords() {
     ++occurrenceStart_[w + 1];
   for (size_t w = 0; w < words_.size(); ++w)
     occurrenceStart_[w + 1] += occurrenceStart_[w];
-  occurrences_.resize(wordIds_.size());
+  // The occurrences by place, each word's from one array made in the
+  // candidates' order: those of one place keep the candidates' order.
+  byPlace_.resize(wordIds_.size());
   {
+    std::vector<Place> inOrder(wordIds_.size());
     std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
     for (uint32_t k = 0; k < candidates_.size(); ++k)
       for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
-        occurrences_[fill[wordIds_[a]]++] = {k, static_cast<uint16_t>(a - wordStart_[k]),
-                                             repeats_[k], signature_[k]};
+        inOrder[fill[wordIds_[a]]++] = {static_cast<uint16_t>(a - wordStart_[k]), k};
+    std::vector<uint32_t> count;
+    for (uint32_t w = 0; w < words_.size(); ++w) {
+      const uint32_t first = occurrenceStart_[w], last = occurrenceStart_[w + 1];
+      count.assign(maxWords_ + 1, first);
+      for (uint32_t i = first; i < last; ++i)
+        ++count[inOrder[i].first + 1];
+      for (int j = 0; j < maxWords_; ++j)
+        count[j + 1] += count[j] - first;
+      for (uint32_t i = first; i < last; ++i)
+        byPlace_[count[inOrder[i].first]++] = inOrder[i];
+    }
   }
   for (uint32_t w = 0; w < words_.size(); ++w)
     for (uint32_t off = 0; off < words_[w].size(); ++off)
       suffixes_.push_back({w, off});
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
-  // The occurrences by place: those of one place keep the candidates' order.
-  byPlace_.resize(occurrences_.size());
-  std::vector<uint32_t> count;
-  for (uint32_t w = 0; w < words_.size(); ++w) {
-    const std::span<const Occurrence> list = OccurrencesOf(w);
-    count.assign(maxWords_ + 1, occurrenceStart_[w]);
-    for (const Occurrence& o : list)
-      ++count[o.position + 1];
-    for (int j = 0; j < maxWords_; ++j)
-      count[j + 1] += count[j] - occurrenceStart_[w];
-    for (const Occurrence& o : list)
-      byPlace_[count[o.position]++] = {o.position, o.candidate};
+  // The groups of equal value keys: a group number per candidate with
+  // words, then each group's run laid out after the one before.
+  {
+    const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * candidates_.size()));
+    groupOf_.keys.assign(slots, 0);
+    groupOf_.groups.assign(slots, UINT32_MAX);
+    std::vector<uint32_t> group(candidates_.size(), UINT32_MAX);
+    for (uint32_t k = 0; k < candidates_.size(); ++k) {
+      if (!alive_[k]) continue;
+      const uint64_t key = valueKeys_[k];
+      size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & (slots - 1);
+      while (groupOf_.groups[i] != UINT32_MAX && groupOf_.keys[i] != key)
+        i = (i + 1) & (slots - 1);
+      if (groupOf_.groups[i] == UINT32_MAX) {
+        groupOf_.keys[i] = key;
+        groupOf_.groups[i] = static_cast<uint32_t>(groupStart_.size());
+        groupStart_.push_back(0);
+      }
+      group[k] = groupOf_.groups[i];
+      groupStart_[group[k]] += 2 + (wordStart_[k + 1] - wordStart_[k]);
+    }
+    uint32_t total = 0;
+    for (uint32_t& start : groupStart_) {
+      const uint32_t size = start;
+      start = total;
+      total += size;
+    }
+    groupEnd_ = groupStart_;
+    groupStream_.resize(total);
+    for (uint32_t k = 0; k < candidates_.size(); ++k) {
+      if (group[k] == UINT32_MAX) continue;
+      uint32_t& end = groupEnd_[group[k]];
+      groupStream_[end++] = k;
+      groupStream_[end++] = wordStart_[k + 1] - wordStart_[k];
+      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+        groupStream_[end++] = wordIds_[a];
+    }
   }
   placesGone_.assign(words_.size(), 0);
   seen_.assign(candidates_.size(), 0);
@@ -227,6 +290,16 @@ void BestMatchIndex::EnsureWords() {
   leftOutStamp_.assign(words_.size(), 0);
   wordStamp_.assign(words_.size(), 0);
   wordFirstHit_.assign(words_.size(), kNoHit);
+}
+
+void BestMatchIndex::EnsureOccurrences() {
+  if (!occurrences_.empty() || wordIds_.empty()) return;
+  occurrences_.resize(wordIds_.size());
+  std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
+  for (uint32_t k = 0; k < candidates_.size(); ++k)
+    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+      occurrences_[fill[wordIds_[a]]++] = {k, static_cast<uint16_t>(a - wordStart_[k]), repeats_[k],
+                                           signature_[k]};
 }
 
 std::string_view BestMatchIndex::SuffixText(const Suffix& s) const {
@@ -263,16 +336,23 @@ void BestMatchIndex::Forget(PNode top) {
   }
 }
 
-int64_t BestMatchIndex::ScoreOf(uint32_t k) const {
+int64_t BestMatchIndex::ScoreOfWords(const uint32_t* words, uint32_t count) const {
   int64_t score = 0;
-  for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a) {
-    const uint32_t w = wordIds_[a];
+  for (uint32_t j = 0; j < count; ++j) {
+    const uint32_t w = words[j];
     if (wordStamp_[w] != stamp_) continue;
-    const uint32_t j = a - wordStart_[k];
     for (uint32_t h = wordFirstHit_[w]; h != kNoHit; h = hitPool_[h].next)
       score += terms_[hitPool_[h].search * 4 + static_cast<int>(hitPool_[h].hit)][j];
   }
   return score;
+}
+
+uint32_t BestMatchIndex::GroupOf(uint64_t key) const {
+  const size_t mask = groupOf_.keys.size() - 1;
+  size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+  while (groupOf_.groups[i] != UINT32_MAX && groupOf_.keys[i] != key)
+    i = (i + 1) & mask;
+  return groupOf_.groups[i];
 }
 
 PNode BestMatchIndex::FindExact(std::string_view name) {
@@ -295,6 +375,47 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
         return true;
       });
   return exact;
+}
+
+PNode BestMatchIndex::FirstNamed(std::string_view name, TItemKind kind) {
+  PNode found = nullptr;
+  byName_.VisitLive(
+      NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
+      [&](uint32_t k) {
+        const ItemData& item = *candidates_[k]->Item;
+        if (item.Kind != kind || !SameName(item.Name, name)) return false;
+        found = candidates_[k];
+        return true;
+      });
+  return found;
+}
+
+PNode BestMatchIndex::FirstEqual(const ItemData& item, uint64_t valuesKey) {
+  PNode found = nullptr;
+  byValues_.VisitLive(
+      valuesKey, [&](uint32_t k) { return alive_[k] != 0; },
+      [&](uint32_t k) {
+        if (!ItemsMatch(*candidates_[k]->Item, item)) return false;
+        found = candidates_[k];
+        return true;
+      });
+  return found;
+}
+
+void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
+  if (stage < 2) {
+    byValues_.Prefetch(valuesKey, stage);
+    return;
+  }
+  const uint32_t k = byValues_.FirstBulkValue(valuesKey);
+  if (k == UINT32_MAX) return;
+  // A candidate gone may have left the tree: its node is not read.
+  if (stage == 2)
+    __builtin_prefetch(&candidates_[k]);
+  else if (stage == 3)
+    __builtin_prefetch(candidates_[k]);
+  else
+    __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name) {
@@ -325,23 +446,48 @@ BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& value
   if (!HasWords(name)) return {};
   if (PNode exact = FindExact(name)) return {exact, true};
   const uint64_t key = KindlessValueHash(valuesOf);
-  auto alive = [&](uint32_t k) { return alive_[k] != 0; };
   auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
-  if (!byValues_.VisitLive(key, alive, equal)) return {};
-  EnsureWords();
+  // Before the word tables exist, a candidate of equal values must be seen
+  // before they are made. Once they exist, the group of the values' key
+  // answers: with no candidate left in it there is no match, and the walk
+  // below finds none either when none of it has equal values, without
+  // reading the candidates' items first.
+  if (!wordsBuilt_) {
+    if (!byValues_.VisitLive(
+            key, [&](uint32_t k) { return alive_[k] != 0; }, equal))
+      return {};
+    EnsureWords();
+  }
+  const uint32_t g = GroupOf(key);
+  if (g == UINT32_MAX || groupStart_[g] == groupEnd_[g]) return {};
   PrepareSearch(name);
   // The best of equal values: the highest score, the earliest on a tie. The
   // values are compared only for a name that would take the lead.
   uint32_t best = kNoHit;
   int64_t bestScore = 0;
-  byValues_.VisitLive(key, alive, [&](uint32_t k) {
-    const int64_t score = ScoreOf(k);
-    if (score > bestScore && equal(k)) {
-      bestScore = score;
-      best = k;
+  {
+    // The group's run, in the candidates' order; the candidates found gone
+    // are dropped on the way, the others moved up in their place.
+    uint32_t* at = groupStream_.data() + groupStart_[g];
+    uint32_t* const end = groupStream_.data() + groupEnd_[g];
+    uint32_t* kept = at;
+    while (at < end) {
+      const uint32_t k = at[0], count = at[1];
+      if (!alive_[k]) {
+        at += 2 + count;
+        continue;
+      }
+      if (kept != at) std::copy(at, at + 2 + count, kept);
+      at += 2 + count;
+      const int64_t score = ScoreOfWords(kept + 2, count);
+      kept += 2 + count;
+      if (score > bestScore && equal(k)) {
+        bestScore = score;
+        best = k;
+      }
     }
-    return false;
-  });
+    groupEnd_[g] = static_cast<uint32_t>(kept - groupStream_.data());
+  }
   // None scores: whatever is best, it is not one of them.
   if (best == kNoHit || Beaten(bestScore, best)) return {};
   lastAnswer_ = best;
@@ -477,6 +623,7 @@ BestMatch BestMatchIndex::Rank() {
             [](const HitList& a, const HitList& b) { return a.bound > b.bound; });
   // longAfter_[k]: the bounds of the long lists from k on, added up
   // (saturating, so never too low).
+  EnsureOccurrences();
   auto isLong = [this](const HitList& l) { return OccurrencesOf(l.word).size() > shortList_; };
   longAfter_.assign(lists_.size() + 1, 0);
   for (size_t k = lists_.size(); k-- > 0;)

@@ -53,6 +53,18 @@ class BestMatchIndex {
   // strongest hits finds a name that beats the best of them, so that many
   // names sharing a common word do not cost a walk over all of them.
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
+  // The first candidate still in the tree, in tree order, of that kind whose
+  // name equals name; null when there is none.
+  PNode FirstNamed(std::string_view name, TItemKind kind);
+  // The first candidate still in the tree, in tree order, whose item
+  // ItemsMatch item (FindEqual over the tree, for an item of a candidate's
+  // kind); valuesKey is KindlessValueHash(item).
+  PNode FirstEqual(const ItemData& item, uint64_t valuesKey);
+  // Starts bringing what FirstEqual of valuesKey reads toward the cache, for
+  // a caller that knows its next searches; in stages 0 to 4, each some
+  // searches after the one before: the bucket, its first entry, that
+  // entry's place, its node, the node's item. A hint only.
+  void PrefetchEqual(uint64_t valuesKey, int stage) const;
   // node and everything below it are about to leave the tree.
   void Forget(PNode node);
   // Builds now the word tables that the word by word search would build at
@@ -93,6 +105,7 @@ class BestMatchIndex {
   PNode FindExact(std::string_view name);
   BestMatch FindByWords(std::string_view name);
   void EnsureWords();
+  void EnsureOccurrences();
   // Splits name and lists the hits of its words (lists_), ready for ScoreOf
   // and Rank.
   void PrepareSearch(std::string_view name);
@@ -105,7 +118,11 @@ class BestMatchIndex {
   // candidate, whose candidate is still in the tree; kNoHit when none is.
   uint32_t FirstLivePlace(uint32_t w);
   // The exact score of candidate k from its own words and this search's hits.
-  int64_t ScoreOf(uint32_t k) const;
+  int64_t ScoreOf(uint32_t k) const {
+    return ScoreOfWords(wordIds_.data() + wordStart_[k], wordStart_[k + 1] - wordStart_[k]);
+  }
+  // The same from a name's words, count of them, in their order.
+  int64_t ScoreOfWords(const uint32_t* words, uint32_t count) const;
 
   size_t shortList_;
   std::vector<PNode> candidates_;  // tree order
@@ -116,12 +133,14 @@ class BestMatchIndex {
   std::vector<uint8_t> firstOfName_;
   HashIndex byName_;                 // NameHash -> candidates
   HashIndex byValues_;               // KindlessValueHash -> candidates
+  std::vector<uint64_t> valueKeys_;  // per candidate: its KindlessValueHash
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
   int maxWords_ = 0;                // the most words of one candidate name
   std::vector<std::string> words_;  // distinct upper-cased candidate words
   // Per word: its occurrences, in the order of the candidates; word w's are
-  // occurrences_[occurrenceStart_[w]..[w+1]), one array for all words.
+  // occurrences_[occurrenceStart_[w]..[w+1]), one array for all words. Only
+  // the word by word search walks them, and makes them when first needed.
   std::vector<uint32_t> occurrenceStart_;
   std::vector<Occurrence> occurrences_;
   std::span<const Occurrence> OccurrencesOf(uint32_t w) const {
@@ -150,8 +169,21 @@ class BestMatchIndex {
   };
   std::vector<std::vector<Holder>> repeatedIn_;
   std::vector<uint64_t> signature_;  // per candidate: one bit per word, modulo 64
-  std::vector<uint8_t> repeats_;     // per candidate: the most times one word occurs
-  std::vector<Suffix> suffixes_;     // every suffix of every word, sorted
+  // The candidates by KindlessValueHash, each key's together in one run of
+  // groupStream_ (from groupStart_[g] to groupEnd_[g]), in the candidates'
+  // order: each as its number, its count of words and those words. Many
+  // items share values, and scoring them all is then a walk along one run
+  // of memory. A candidate found gone is dropped from its run.
+  std::vector<uint32_t> groupStream_;
+  std::vector<uint32_t> groupStart_, groupEnd_;
+  // Per key, its group; made with the word tables.
+  struct GroupTable {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> groups;  // UINT32_MAX: the slot is free
+  } groupOf_;
+  uint32_t GroupOf(uint64_t key) const;
+  std::vector<uint8_t> repeats_;  // per candidate: the most times one word occurs
+  std::vector<Suffix> suffixes_;  // every suffix of every word, sorted
 
   // Scratch space of Find, kept to avoid allocations.
   std::vector<std::string_view> queryWords_;

@@ -1,5 +1,7 @@
 #include "tree/CookbookMigration.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <string>
 #include <unordered_map>
@@ -51,10 +53,11 @@ class NewRecipes {
   // The first recipe not taken yet that RecipesMatch item without text; it is
   // taken now. Taken ones are stepped over for good, so that many recipes of
   // one name and amount cost one look each.
-  PNode Take(const ItemData& item) {
+  // key is RecipeHash(item).
+  PNode Take(const ItemData& item, uint64_t key) {
     PNode found = nullptr;
     byKey_.VisitLive(
-        RecipeHash(item), [&](uint32_t k) { return !taken_[k]; },
+        key, [&](uint32_t k) { return !taken_[k]; },
         [&](uint32_t k) {
           if (!RecipesMatch(*recipes_[k]->Item, item, false)) return false;
           taken_[k] = 1;
@@ -63,6 +66,10 @@ class NewRecipes {
         });
     return found;
   }
+  // Starts bringing a Take of key toward the cache: step 0 its bucket, 1
+  // the bucket's first entry.
+  void Prefetch(uint64_t key, int step) const { byKey_.Prefetch(key, step); }
+  size_t size() const { return recipes_.size(); }
 
  private:
   std::vector<PNode> recipes_;
@@ -160,15 +167,37 @@ void DropKnownRecipes(ResourceState& state, MigrationLog* log) {
   TTreeAO& book = *state.OldBook;
   TTreeAO& incoming = *state.NewBook;
   NewRecipes candidates(incoming);
-  for (PNode folder = book.Root->FirstChild; folder; folder = folder->Next) {
-    for (PNode recipe = folder->FirstChild; recipe; recipe = recipe->Next) {
-      PNode m = candidates.Take(*recipe->Item);
-      if (!m) continue;
-      // An unchanged copy of the user's takes the new description.
-      if (recipe->Item->Date == m->Item->Date) recipe->Item->Text = m->Item->Text;
-      if (log) log->recipesKnown.push_back(m->Item->Name);
-      incoming.DeleteNode(m);
-    }
+  if (candidates.size() == 0) return;
+  // The user's recipes are read ahead of the one sought: their items and
+  // names, then their keys and the buckets those lead to, as a large
+  // cookbook lies far from the caches. Nothing here changes a user's
+  // recipe's name or amount, so a key hashed ahead stays true.
+  std::vector<PNode> recipes;
+  for (PNode folder = book.Root->FirstChild; folder; folder = folder->Next)
+    for (PNode recipe = folder->FirstChild; recipe; recipe = recipe->Next)
+      recipes.push_back(recipe);
+  const size_t n = recipes.size();
+  if (log) log->recipesKnown.reserve(log->recipesKnown.size() + std::min(n, candidates.size()));
+  constexpr size_t kRing = 8, kHashed = 4;  // keys are hashed kHashed recipes ahead
+  std::array<uint64_t, kRing> keys{};
+  auto hash = [&](size_t i) {
+    keys[i % kRing] = RecipeHash(*recipes[i]->Item);
+    candidates.Prefetch(keys[i % kRing], 0);
+  };
+  for (size_t i = 0; i < std::min(n, kHashed); ++i)
+    hash(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 12 < n) __builtin_prefetch(recipes[i + 12]->Item.get());
+    if (i + 8 < n) __builtin_prefetch(recipes[i + 8]->Item->Name.data());
+    if (i + kHashed < n) hash(i + kHashed);
+    if (i + 2 < n) candidates.Prefetch(keys[(i + 2) % kRing], 1);
+    const PNode recipe = recipes[i];
+    PNode m = candidates.Take(*recipe->Item, keys[i % kRing]);
+    if (!m) continue;
+    // An unchanged copy of the user's takes the new description.
+    if (recipe->Item->Date == m->Item->Date) recipe->Item->Text = m->Item->Text;
+    if (log) log->recipesKnown.push_back(m->Item->Name);
+    incoming.DeleteNode(m);
   }
 }
 

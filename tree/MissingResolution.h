@@ -9,12 +9,18 @@
 
 #include "data/ResourceState.h"
 
+class BestMatchIndex;
+
 // Every ingredient entry of MissingTree for which NewPantry has an ingredient
 // of the same name is resolved: the cookbook lines that are copies of the
 // entry take that ingredient's data and name, and the entry gets Mark 2.
 // resolved receives the entries resolved now, in MissingTree order. True when
 // at least one entry was resolved and every entry now has Mark 2.
 bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved = nullptr);
+// The same with an index of NewPantry as it is now (VerifyRecipes leaves one),
+// which finds the names without a walk over the pantry; null: none.
+bool AutoResolveSLOBook(ResourceState& state, std::vector<PNode>* resolved,
+                        BestMatchIndex* pantryNames);
 
 // Saving with ingredients still missing: every recipe lying directly in a
 // folder of OldBook that is a recipe of an unresolved entry (same kind, values,

@@ -6,12 +6,21 @@
 // the recipes that use it.
 #pragma once
 
+#include <memory>
+
 #include "data/ResourceState.h"
+
+class BestMatchIndex;
 
 // Rebuilds state.MissingTree from OldBook and NewPantry (both must exist).
 // linesUpdated tells whether any line was brought up to date; the result
 // whether MissingTree exists afterwards.
 bool VerifyRecipes(ResourceState& state, bool& linesUpdated);
+// The same; keepMatcher receives the index of NewPantry that the verification
+// made (null when it returned before making one), for a caller that resolves
+// entries at once, before NewPantry changes (AutoResolveSLOBook).
+bool VerifyRecipes(ResourceState& state, bool& linesUpdated,
+                   std::unique_ptr<BestMatchIndex>* keepMatcher);
 
 // The node listed for a missing line: the recipe that lies directly in a
 // folder and holds the line, at any depth. A line with no folder above it is

@@ -1,5 +1,6 @@
 #include "tree/UnattendedMigration.h"
 
+#include "tree/BestMatchIndex.h"
 #include "tree/CookbookMigration.h"
 #include "tree/MissingResolution.h"
 #include "tree/PantryMigration.h"
@@ -47,9 +48,12 @@ MigrationOutcome RunUnattendedMigration(ResourceState& state, const MigrationOpt
     out.stage2Pending = NamesAtLevel(state.NewBook.get(), 2);
   }
 
-  if (!VerifyRecipes(state, out.linesUpdated)) return out;
+  // The index of the new pantry's names made by the verification serves the
+  // resolution, as nothing changes the pantry in between.
+  std::unique_ptr<BestMatchIndex> pantryNames;
+  if (!VerifyRecipes(state, out.linesUpdated, &pantryNames)) return out;
   std::vector<PNode> resolved;
-  const bool allResolved = AutoResolveSLOBook(state, &resolved);
+  const bool allResolved = AutoResolveSLOBook(state, &resolved, pantryNames.get());
   for (PNode e : resolved)
     out.autoResolved.push_back(e->Item->Name);
   if (allResolved) return out;

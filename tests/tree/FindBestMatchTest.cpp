@@ -18,6 +18,7 @@
 #include "support/MemEnv.h"
 #include "support/TreeText.h"
 #include "tree/BestMatchIndex.h"
+#include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
 
 using treetext::C;
@@ -364,6 +365,44 @@ TEST(FindBestMatchTest, SearchWithValuesSkipsOnlyMatchesThatCouldNotBeTaken) {
   ASSERT_EQ(U(ser->Item->Name), "Ser");
   index.Forget(ser);
   EXPECT_EQ(index.Find(C("Ser żółty"), treetext::Item("I X | phe=900 t=tekst")).node, nullptr);
+}
+
+// The equal item through the index is the first in tree order that
+// ItemsMatch, as a walk over the tree finds it: of the line's own kind, its
+// optional values counted only where both are exact, at any depth, and no
+// longer a candidate that has been forgotten.
+TEST(FindBestMatchTest, FirstEqualAgreesWithTheTreeWalk) {
+  auto pantry = Pantry(
+      "G K\n"
+      "  S Sól | p=1\n"
+      "  I Sól morska | p=1\n"
+      "  I Woda | p=1 fib=2\n"
+      "  I Kawa | p=1 fib=3 t=mielona\n"
+      "    I Pod liściem | p=2\n",
+      "", "G E\n  L Etykieta | p=2\n");
+  const char* const lines[] = {
+      "I X | p=1",
+      "S X | p=1",
+      "L X | p=2",
+      "I X | p=2",
+      "I X | p=1 fib=3",
+      "I X | p=1 fib=3 t=mielona",
+      "I X | p=1 fib=9 fib?",
+      "I X | p=7",
+  };
+  BestMatchIndex index(*pantry);
+  std::vector<PNode> candidates = Candidates(*pantry);
+  for (int round = 0; round < 3; ++round) {
+    for (const char* text : lines) {
+      SCOPED_TRACE(std::string(text) + " round " + std::to_string(round));
+      const ItemData line = treetext::Item(text);
+      EXPECT_EQ(index.FirstEqual(line, KindlessValueHash(line)), FindEqual(*pantry, line));
+    }
+    // The first candidate leaves the tree, as the migration deletes them.
+    index.Forget(candidates[round]);
+    pantry->DeleteNode(candidates[round]);
+    candidates = Candidates(*pantry);
+  }
 }
 
 // A list's bound counts one occurrence of its word; a name holding the word

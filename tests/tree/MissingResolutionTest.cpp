@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "data/ResourceState.h"
 #include "support/MemEnv.h"
 #include "support/TreeText.h"
+#include "tree/BestMatchIndex.h"
 #include "tree/RecipeVerification.h"
 
 using treetext::Book;
@@ -61,6 +65,41 @@ TEST_F(MissingResolutionTest, PartialOrNoResolutionAnswersFalse) {
   resolved.clear();
   EXPECT_FALSE(AutoResolveSLOBook(state, &resolved));
   EXPECT_TRUE(resolved.empty());
+}
+
+// The verification's index of the pantry's names finds for each entry what
+// the walk over the pantry finds: the first ingredient of that name in tree
+// order, never a stock or label of it, and nothing for a name no ingredient has.
+TEST(MissingResolutionIndexTest, TheVerificationsIndexResolvesAsTheWalkDoes) {
+  testenv::MemEnv env;
+  ResourceState walked(env), indexed(env);
+  std::unique_ptr<BestMatchIndex> index;
+  for (ResourceState* state : {&walked, &indexed}) {
+    state->NewPantry = Pantry("G Różne\n  I - | p=4\n  I ... | p=1\n  I ... | p=3\n",
+                              "G Z\n  S .. | p=6\n", "G E\n  L ( ) | p=2\n");
+    state->OldBook = Book(
+        "F F\n"
+        "  G A | a=10\n"
+        "    I ... | a=10 p=2\n"
+        "    I -- | a=5\n"
+        "  G B | a=10\n"
+        "    I .. | a=1 p=5\n"
+        "    L ( ) | a=1\n"
+        "    I - | a=2\n");
+    bool updated = false;
+    ASSERT_TRUE(VerifyRecipes(*state, updated, state == &indexed ? &index : nullptr));
+  }
+  ASSERT_NE(index, nullptr);
+  std::vector<PNode> want, got;
+  const bool allWant = AutoResolveSLOBook(walked, &want);
+  EXPECT_EQ(AutoResolveSLOBook(indexed, &got, index.get()), allWant);
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_EQ(want.size(), 2u);  // "..." and "-"
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(got[i]->Item->Name, want[i]->Item->Name);
+  EXPECT_EQ(Outline(*indexed.MissingTree), Outline(*walked.MissingTree));
+  EXPECT_EQ(Outline(*indexed.OldBook), Outline(*walked.OldBook));
+  EXPECT_EQ(indexed.OldBook->FindByName("...")->Item->Protein, 1);
 }
 
 TEST_F(MissingResolutionTest, SavingDropsOnlyTheRecipesOfUnresolvedEntries) {
