@@ -21,6 +21,9 @@ namespace {
 bool& FlagOf(ItemData& item, int k) {
   return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
+bool FlagOf(const ItemData& item, int k) {
+  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
+}
 
 // TakeItemData without telling the tree of the item: the caller tells it once
 // for a whole run of writes (NoteWrites), where each write would otherwise
@@ -234,16 +237,42 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
   return p == kNone ? nullptr : slots_[p].node;
 }
 
-void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
+void TreeItemIndex::Prefetch(Lookahead& a, int stage) const {
   EnsureNames();
-  if (stage < 2) {
-    byName_.Prefetch(nameKey, stage);
-    return;
+  switch (stage) {
+    case 0:
+    case 1:
+      byName_.Prefetch(a.nameKey, stage);
+      return;
+    case 2:
+      a.first = byName_.FirstBulkValue(a.nameKey);
+      if (a.first == kNone) return;
+      __builtin_prefetch(&slots_[a.first]);
+      __builtin_prefetch(slots_[a.first].node);
+      return;
+    default:
+      break;
   }
-  const uint32_t p = byName_.FirstBulkValue(nameKey);
-  if (p == kNone) return;
-  __builtin_prefetch(&slots_[p]);
-  __builtin_prefetch(slots_[p].node);
+  if (a.first == kNone) return;
+  // The first entry is most often the node a replacement takes, and its
+  // copies are sought under its copy key: what that search reads comes next.
+  const Slot& slot = slots_[a.first];
+  if (stage == 3) {
+    __builtin_prefetch(slot.node->Item.get());
+    if (classesBuilt_) {
+      __builtin_prefetch(&classes_[a.first]);
+      __builtin_prefetch(&seenRun_[a.first]);
+    }
+    a.copyKnown = copiesBuilt_ && slot.isPart && (slot.keysKnown & 2);
+    if (!a.copyKnown) return;
+    a.copyKey = CopyHash(slot.valueKey, a.nameKey);
+    byCopy_.Prefetch(a.copyKey, 0);
+  } else if (stage == 4) {
+    __builtin_prefetch(slot.node->Item->Name.data());
+    if (a.copyKnown) byCopy_.Prefetch(a.copyKey, 1);
+  } else if (a.copyKnown) {
+    byCopy_.FirstBulkValue(a.copyKey);
+  }
 }
 
 void TreeItemIndex::Reset() {
@@ -352,8 +381,10 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
       });
   if (found_.empty()) return false;
 
-  ItemData& after = after_;  // newItem may be an item of this tree, about to change
-  after = newItem;
+  // newItem is read as it is: it may be an item of this tree, but only parts
+  // of the classes found are written (a part that is newItem takes its own
+  // data again) and the composites above them.
+  const ItemData& after = newItem;
   // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
   uint32_t into = found_[0];
   for (uint32_t c : found_)
