@@ -239,39 +239,38 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
 
 void TreeItemIndex::Prefetch(Lookahead& a, int stage) const {
   EnsureNames();
-  switch (stage) {
-    case 0:
-    case 1:
-      byName_.Prefetch(a.nameKey, stage);
-      return;
-    case 2:
-      a.first = byName_.FirstBulkValue(a.nameKey);
-      if (a.first == kNone) return;
-      __builtin_prefetch(&slots_[a.first]);
-      __builtin_prefetch(slots_[a.first].node);
-      return;
-    default:
-      break;
+  if (stage < 2) {
+    byName_.Prefetch(a.nameKey, stage);
+    return;
+  }
+  // Each stage reads only what the one before brought in: a read that
+  // misses here would stall the caller as the lookup itself would.
+  if (stage == 2) {
+    a.first = byName_.FirstBulkValue(a.nameKey);
+    if (a.first != kNone) __builtin_prefetch(&slots_[a.first]);
+    return;
   }
   if (a.first == kNone) return;
   // The first entry is most often the node a replacement takes, and its
   // copies are sought under its copy key: what that search reads comes next.
   const Slot& slot = slots_[a.first];
   if (stage == 3) {
+    __builtin_prefetch(slot.node);
+    a.copyKnown = copiesBuilt_ && slot.isPart && (slot.keysKnown & 2);
+    if (a.copyKnown) {
+      a.copyKey = CopyHash(slot.valueKey, a.nameKey);
+      byCopy_.Prefetch(a.copyKey, 0);
+    }
+  } else if (stage == 4) {
     __builtin_prefetch(slot.node->Item.get());
     if (classesBuilt_) {
       __builtin_prefetch(&classes_[a.first]);
       __builtin_prefetch(&seenRun_[a.first]);
     }
-    a.copyKnown = copiesBuilt_ && slot.isPart && (slot.keysKnown & 2);
-    if (!a.copyKnown) return;
-    a.copyKey = CopyHash(slot.valueKey, a.nameKey);
-    byCopy_.Prefetch(a.copyKey, 0);
-  } else if (stage == 4) {
-    __builtin_prefetch(slot.node->Item->Name.data());
     if (a.copyKnown) byCopy_.Prefetch(a.copyKey, 1);
-  } else if (a.copyKnown) {
-    byCopy_.FirstBulkValue(a.copyKey);
+  } else {
+    __builtin_prefetch(slot.node->Item->Name.data());
+    if (a.copyKnown) byCopy_.FirstBulkValue(a.copyKey);
   }
 }
 
