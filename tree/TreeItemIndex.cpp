@@ -1,6 +1,7 @@
 #include "tree/TreeItemIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "data/Cp1250.h"
@@ -92,7 +93,7 @@ void TreeItemIndex::Materialize(uint32_t p) const {
 }
 
 void TreeItemIndex::NoteWrites() const {
-  NoteRecordEdit(tree_.Root);
+  tree_.NoteRecordsEdited();
 }
 
 // The keys of a node as the lookups are made: those of its class once that
@@ -439,14 +440,34 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
 void TreeItemIndex::Flush() {
   if (classesBuilt_ && !dirtyClasses_.empty()) {
     NoteWrites();
+    // The parts of a large cookbook lie far apart, and each write waits for
+    // its part's slot, node and item in turn: the writes go through a short
+    // queue, each part's reads started a few writes ahead. The order of the
+    // writes does not matter, as each reads its class's rep, never written.
+    constexpr uint32_t kQueue = 16, kStep = 4;
+    std::array<std::pair<uint32_t, uint32_t>, kQueue> queue;  // part, rep
+    uint32_t queued = 0;
+    auto write = [&](uint32_t j) {
+      const auto [m, rep] = queue[j % kQueue];
+      TakeQuietly(*slots_[m].node->Item, *slots_[rep].node->Item);
+    };
     for (uint32_t c : dirtyClasses_) {
       Class& cls = classes_[c];
       if (slots_[c].link != c || !slots_[c].dirty) continue;  // merged since, or written already
-      const ItemData& data = *slots_[cls.rep].node->Item;
-      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-        if (m != cls.rep) TakeQuietly(*slots_[m].node->Item, data);
+      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m]) {
+        if (m == cls.rep) continue;
+        const uint32_t j = queued++;
+        queue[j % kQueue] = {m, cls.rep};
+        __builtin_prefetch(&slots_[m]);
+        if (j >= kStep) __builtin_prefetch(slots_[queue[(j - kStep) % kQueue].first].node);
+        if (j >= 2 * kStep)
+          __builtin_prefetch(slots_[queue[(j - 2 * kStep) % kQueue].first].node->Item.get());
+        if (j >= 3 * kStep) write(j - 3 * kStep);
+      }
       slots_[c].dirty = 0;
     }
+    for (uint32_t j = queued < 3 * kStep ? 0 : queued - 3 * kStep; j < queued; ++j)
+      write(j);
     dirtyClasses_.clear();
   }
   if (!valuesPending_) return;
