@@ -80,6 +80,7 @@ struct CopyTrees {
         if (i + 4 < run.size()) {
           __builtin_prefetch(run[i + 4].old->Item->Name.data());
           __builtin_prefetch(run[i + 4].newItem->Name.data());
+          __builtin_prefetch(run[i + 4].newItem->Text.data());
         }
         Superseded& x = run[i];
         const ItemData& m = *x.old->Item;
@@ -232,8 +233,18 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     }
   }
   copies.FollowAll(state, run);
-  for (const CopyTrees::Superseded& x : run)
-    old.DeleteNode(x.old);
+  // The old nodes lie far apart: each one's node, its siblings and its item
+  // are brought toward the cache a few deletions ahead.
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (i + 8 < run.size()) __builtin_prefetch(run[i + 8].old);
+    if (i + 4 < run.size()) {
+      const PNode ahead = run[i + 4].old;
+      __builtin_prefetch(ahead->Item.get());
+      if (ahead->Prev) __builtin_prefetch(ahead->Prev);
+      if (ahead->Next) __builtin_prefetch(ahead->Next);
+    }
+    old.DeleteNode(run[i].old);
+  }
 }
 
 // Phase C: the user's ingredients no new item took over leave the pantry.
