@@ -138,6 +138,24 @@ class HashIndex {
     return bulk_[lo].second;
   }
 
+  // Calls f(value) for the first `limit` values of the bulk under key not
+  // yet known to be dead, in rising order, without marking any; for hints,
+  // such as fetching what a visit will read. Only after Seal.
+  template <typename F>
+  void PeekLive(uint64_t key, size_t limit, F&& f) const {
+    if (start_.empty()) return;
+    const auto [lo, hi] = BulkRange(key);
+    auto next = [&](uint32_t i) {
+      if (!skip_.empty())
+        while (i < hi && skip_[i] != i)
+          i = skip_[i];
+      return i;
+    };
+    for (uint32_t i = next(lo); limit > 0 && i < hi && bulk_[i].first == key;
+         i = next(i + 1), --limit)
+      f(bulk_[i].second);
+  }
+
   // Visit for users whose entries die for good: live(value) tells whether an
   // entry still counts, and once it has said no for an entry of the bulk, that
   // entry is never looked at again; a dead link of the side table leaves its

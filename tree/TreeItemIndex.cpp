@@ -368,6 +368,22 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
     seenRun_[c] = run_;
     found_.push_back(c);
   };
+  // Many copies under one key (a line used in many recipes, one name in
+  // many letter cases) lie far apart, and each check reads a slot, a node and
+  // an item in turn: for more than a few, all of them are fetched together,
+  // a step at a time, before the visit.
+  constexpr size_t kPeek = 64;
+  uint32_t peeked[kPeek];
+  size_t count = 0;
+  byCopy_.PeekLive(key, kPeek, [&](uint32_t c) { peeked[count++] = c; });
+  if (count > 2) {
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(&slots_[peeked[i]]);
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(slots_[peeked[i]].node);
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(slots_[peeked[i]].node->Item.get());
+  }
   // A class is indexed under its id while it lives and keeps the key.
   byCopy_.VisitLive(
       key,
