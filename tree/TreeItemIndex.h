@@ -60,10 +60,11 @@ class TreeItemIndex {
   // What a caller that knows its next lookups of names (and replacements of
   // the copies found) has started to bring toward the cache, one per lookup:
   // Prefetch with stage 0, then 1, ... kPrefetchStages - 1, some lookups
-  // apart. Stage 0 reads the index's bucket, 1 its first entry, 2 the node
-  // that entry names, 3 to 5 what a replacement of that node's copies reads
-  // (its item, its class, the search for its copies). Hints only; answers are
-  // the same without them.
+  // apart. Stage 0 reads the index's bucket, 1 its first entry, 2 the slot
+  // that entry names, 3 to 5 its node, item and name, and with them what a
+  // replacement of that node's copies reads (its class, the search for its
+  // copies). Each stage reads only what the one before brought in. Hints
+  // only; answers are the same without them.
   struct Lookahead {
     uint64_t nameKey = 0;
     uint64_t copyKey = 0;
