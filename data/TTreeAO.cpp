@@ -352,6 +352,12 @@ void NoteRecordEdit(NodeData* node) {
   tree->walkedAt_ = UINT64_MAX;
 }
 
+void TTreeAO::NoteRecordsEdited() {
+  gTreeEdits.fetch_add(1, std::memory_order_relaxed);
+  if (names_) names_->builtAt = UINT64_MAX;
+  walkedAt_ = UINT64_MAX;
+}
+
 void TTreeAO::Reshaped(TTreeAO* tree) {
   NoteTreeShapeEdit(tree != nullptr);
   if (tree != nullptr) {

@@ -82,6 +82,10 @@ class TTreeAO {
   // tables of the trees they touch; a record assigned retires its own tree's
   // table, and a name changed in place (NoteTreeEdit) every table.
   PNode FindByItem(const ItemData* item) const;
+  // Records of this tree were assigned without telling it, by a caller that
+  // knows the tree: NoteRecordEdit of one of its nodes, without looking the
+  // tree up.
+  void NoteRecordsEdited();
   PNode FindByName(std::string_view name) const { return FindByNameKind(name, 0); }
   // kind 0 matches any kind; names compare under name equality.
   PNode FindByNameKind(std::string_view name, TItemKind kind) const;

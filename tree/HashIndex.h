@@ -129,10 +129,31 @@ class HashIndex {
   }
   // The first value of the bulk under key, dead or alive; UINT32_MAX when
   // the bulk has none. For hints only: it reads what a lookup reads.
+  // The skip that a visit of key reads first starts toward the cache too.
   uint32_t FirstBulkValue(uint64_t key) const {
     if (start_.empty()) return kNone;
     const auto [lo, hi] = BulkRange(key);
-    return lo < hi && bulk_[lo].first == key ? bulk_[lo].second : kNone;
+    if (lo >= hi || bulk_[lo].first != key) return kNone;
+    if (!skip_.empty()) __builtin_prefetch(&skip_[lo]);
+    return bulk_[lo].second;
+  }
+
+  // Calls f(value) for the first `limit` values of the bulk under key not
+  // yet known to be dead, in rising order, without marking any; for hints,
+  // such as fetching what a visit will read. Only after Seal.
+  template <typename F>
+  void PeekLive(uint64_t key, size_t limit, F&& f) const {
+    if (start_.empty()) return;
+    const auto [lo, hi] = BulkRange(key);
+    auto next = [&](uint32_t i) {
+      if (!skip_.empty())
+        while (i < hi && skip_[i] != i)
+          i = skip_[i];
+      return i;
+    };
+    for (uint32_t i = next(lo); limit > 0 && i < hi && bulk_[i].first == key;
+         i = next(i + 1), --limit)
+      f(bulk_[i].second);
   }
 
   // Visit for users whose entries die for good: live(value) tells whether an
@@ -145,12 +166,18 @@ class HashIndex {
     uint32_t lo = 0, hi = 0;
     if (!start_.empty()) {
       std::tie(lo, hi) = BulkRange(key);
-      if (skip_.empty()) {
-        skip_.resize(bulk_.size() + 1);
-        for (uint32_t i = 0; i < skip_.size(); ++i)
-          skip_[i] = i;
+      // A key the bulk lacks (most lookups that find nothing) is told by its
+      // bucket alone, without reading the skips.
+      if (lo < hi && bulk_[lo].first == key) {
+        if (skip_.empty()) {
+          skip_.resize(bulk_.size() + 1);
+          for (uint32_t i = 0; i < skip_.size(); ++i)
+            skip_[i] = i;
+        }
+        lo = NextLive(lo);
+      } else {
+        lo = hi;
       }
-      lo = NextLive(lo);
     }
     Slot* slot = nullptr;
     if (sideKeys_ != 0) {

@@ -1,6 +1,7 @@
 #include "tree/PantryMigration.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -52,14 +53,35 @@ struct CopyTrees {
   // and the lookups of the next few are started ahead, so that their misses
   // in a large cookbook overlap instead of following one another.
   void FollowAll(ResourceState& state, std::vector<Superseded>& run) {
-    constexpr size_t kAhead = 6;
+    constexpr int kStages = TreeItemIndex::kPrefetchStages;
+    constexpr size_t kAhead = 2 * kStages;
+    // The lookaheads of the next kAhead supersessions, by position mod 16.
+    std::array<TreeItemIndex::Lookahead, 16> ahead;
+    static_assert(kAhead < ahead.size());
+    auto stage = [&](TreeItemIndex& index, size_t j, int s) {
+      if (j >= run.size()) return;
+      TreeItemIndex::Lookahead& a = ahead[j % ahead.size()];
+      if (s == 0) a = {run[j].nameKey};
+      index.Prefetch(a, s);
+    };
     for (auto& index : indexes) {
-      for (size_t i = 0; i < std::min(kAhead, run.size()); ++i)
-        index->PrefetchName(run[i].nameKey, 0);
+      for (size_t j = 0; j < kAhead; ++j)
+        stage(*index, j, 0);
       for (size_t i = 0; i < run.size(); ++i) {
-        for (int stage = 0; stage < 3; ++stage)
-          if (const size_t ahead = i + kAhead - 2 * stage; ahead < run.size())
-            index->PrefetchName(run[ahead].nameKey, stage);
+        for (int s = kStages - 1; s >= 0; --s)
+          stage(*index, i + kAhead - 2 * static_cast<size_t>(s), s);
+        // The old item's name, which the lookup compares, and the new item
+        // with its name, read by the first replacement of a copy.
+        if (i + 8 < run.size()) {
+          __builtin_prefetch(run[i + 8].old);
+          __builtin_prefetch(run[i + 8].newItem);
+        }
+        if (i + 6 < run.size()) __builtin_prefetch(run[i + 6].old->Item.get());
+        if (i + 4 < run.size()) {
+          __builtin_prefetch(run[i + 4].old->Item->Name.data());
+          __builtin_prefetch(run[i + 4].newItem->Name.data());
+          __builtin_prefetch(run[i + 4].newItem->Text.data());
+        }
         Superseded& x = run[i];
         const ItemData& m = *x.old->Item;
         if (index->ReplaceNamed(m.Name, m.Kind, x.nameKey, *x.newItem, x.newKeys) &&
@@ -211,8 +233,18 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
     }
   }
   copies.FollowAll(state, run);
-  for (const CopyTrees::Superseded& x : run)
-    old.DeleteNode(x.old);
+  // The old nodes lie far apart: each one's node, its siblings and its item
+  // are brought toward the cache a few deletions ahead.
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (i + 8 < run.size()) __builtin_prefetch(run[i + 8].old);
+    if (i + 4 < run.size()) {
+      const PNode ahead = run[i + 4].old;
+      __builtin_prefetch(ahead->Item.get());
+      if (ahead->Prev) __builtin_prefetch(ahead->Prev);
+      if (ahead->Next) __builtin_prefetch(ahead->Next);
+    }
+    old.DeleteNode(run[i].old);
+  }
 }
 
 // Phase C: the user's ingredients no new item took over leave the pantry.

@@ -1,6 +1,7 @@
 #include "tree/TreeItemIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "data/Cp1250.h"
@@ -19,6 +20,9 @@
 namespace {
 
 bool& FlagOf(ItemData& item, int k) {
+  return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
+}
+bool FlagOf(const ItemData& item, int k) {
   return k == 0 ? item.FibreExact : k == 1 ? item.CholesterolExact : item.TyrosineExact;
 }
 
@@ -89,7 +93,7 @@ void TreeItemIndex::Materialize(uint32_t p) const {
 }
 
 void TreeItemIndex::NoteWrites() const {
-  NoteRecordEdit(tree_.Root);
+  tree_.NoteRecordsEdited();
 }
 
 // The keys of a node as the lookups are made: those of its class once that
@@ -234,16 +238,41 @@ PNode TreeItemIndex::FindByNameKey(std::string_view name, TItemKind kind, uint64
   return p == kNone ? nullptr : slots_[p].node;
 }
 
-void TreeItemIndex::PrefetchName(uint64_t nameKey, int stage) const {
+void TreeItemIndex::Prefetch(Lookahead& a, int stage) const {
   EnsureNames();
   if (stage < 2) {
-    byName_.Prefetch(nameKey, stage);
+    byName_.Prefetch(a.nameKey, stage);
     return;
   }
-  const uint32_t p = byName_.FirstBulkValue(nameKey);
-  if (p == kNone) return;
-  __builtin_prefetch(&slots_[p]);
-  __builtin_prefetch(slots_[p].node);
+  // Each stage reads only what the one before brought in: a read that
+  // misses here would stall the caller as the lookup itself would.
+  if (stage == 2) {
+    a.first = byName_.FirstBulkValue(a.nameKey);
+    if (a.first != kNone) __builtin_prefetch(&slots_[a.first]);
+    return;
+  }
+  if (a.first == kNone) return;
+  // The first entry is most often the node a replacement takes, and its
+  // copies are sought under its copy key: what that search reads comes next.
+  const Slot& slot = slots_[a.first];
+  if (stage == 3) {
+    __builtin_prefetch(slot.node);
+    a.copyKnown = copiesBuilt_ && slot.isPart && (slot.keysKnown & 2);
+    if (a.copyKnown) {
+      a.copyKey = CopyHash(slot.valueKey, a.nameKey);
+      byCopy_.Prefetch(a.copyKey, 0);
+    }
+  } else if (stage == 4) {
+    __builtin_prefetch(slot.node->Item.get());
+    if (classesBuilt_) {
+      __builtin_prefetch(&classes_[a.first]);
+      __builtin_prefetch(&seenRun_[a.first]);
+    }
+    if (a.copyKnown) byCopy_.Prefetch(a.copyKey, 1);
+  } else {
+    __builtin_prefetch(slot.node->Item->Name.data());
+    if (a.copyKnown) byCopy_.FirstBulkValue(a.copyKey);
+  }
 }
 
 void TreeItemIndex::Reset() {
@@ -339,6 +368,22 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
     seenRun_[c] = run_;
     found_.push_back(c);
   };
+  // Many copies under one key (a line used in many recipes, one name in
+  // many letter cases) lie far apart, and each check reads a slot, a node and
+  // an item in turn: for more than a few, all of them are fetched together,
+  // a step at a time, before the visit.
+  constexpr size_t kPeek = 64;
+  uint32_t peeked[kPeek];
+  size_t count = 0;
+  byCopy_.PeekLive(key, kPeek, [&](uint32_t c) { peeked[count++] = c; });
+  if (count > 2) {
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(&slots_[peeked[i]]);
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(slots_[peeked[i]].node);
+    for (size_t i = 0; i < count; ++i)
+      __builtin_prefetch(slots_[peeked[i]].node->Item.get());
+  }
   // A class is indexed under its id while it lives and keeps the key.
   byCopy_.VisitLive(
       key,
@@ -352,8 +397,10 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
       });
   if (found_.empty()) return false;
 
-  ItemData& after = after_;  // newItem may be an item of this tree, about to change
-  after = newItem;
+  // newItem is read as it is: it may be an item of this tree, but only parts
+  // of the classes found are written (a part that is newItem takes its own
+  // data again) and the composites above them.
+  const ItemData& after = newItem;
   // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
   uint32_t into = found_[0];
   for (uint32_t c : found_)
@@ -409,14 +456,34 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
 void TreeItemIndex::Flush() {
   if (classesBuilt_ && !dirtyClasses_.empty()) {
     NoteWrites();
+    // The parts of a large cookbook lie far apart, and each write waits for
+    // its part's slot, node and item in turn: the writes go through a short
+    // queue, each part's reads started a few writes ahead. The order of the
+    // writes does not matter, as each reads its class's rep, never written.
+    constexpr uint32_t kQueue = 16, kStep = 4;
+    std::array<std::pair<uint32_t, uint32_t>, kQueue> queue;  // part, rep
+    uint32_t queued = 0;
+    auto write = [&](uint32_t j) {
+      const auto [m, rep] = queue[j % kQueue];
+      TakeQuietly(*slots_[m].node->Item, *slots_[rep].node->Item);
+    };
     for (uint32_t c : dirtyClasses_) {
       Class& cls = classes_[c];
       if (slots_[c].link != c || !slots_[c].dirty) continue;  // merged since, or written already
-      const ItemData& data = *slots_[cls.rep].node->Item;
-      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
-        if (m != cls.rep) TakeQuietly(*slots_[m].node->Item, data);
+      for (uint32_t m = cls.head; m != kNone; m = nextMember_[m]) {
+        if (m == cls.rep) continue;
+        const uint32_t j = queued++;
+        queue[j % kQueue] = {m, cls.rep};
+        __builtin_prefetch(&slots_[m]);
+        if (j >= kStep) __builtin_prefetch(slots_[queue[(j - kStep) % kQueue].first].node);
+        if (j >= 2 * kStep)
+          __builtin_prefetch(slots_[queue[(j - 2 * kStep) % kQueue].first].node->Item.get());
+        if (j >= 3 * kStep) write(j - 3 * kStep);
+      }
       slots_[c].dirty = 0;
     }
+    for (uint32_t j = queued < 3 * kStep ? 0 : queued - 3 * kStep; j < queued; ++j)
+      write(j);
     dirtyClasses_.clear();
   }
   if (!valuesPending_) return;

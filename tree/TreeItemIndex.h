@@ -57,11 +57,22 @@ class TreeItemIndex {
   // changed.
   bool ReplaceNamed(std::string_view name, TItemKind kind, uint64_t nameKey,
                     const ItemData& newItem, ItemKeys& newKeys);
-  // Starts bringing what a lookup of nameKey reads toward the cache, for a
-  // caller that knows its next lookups: stage 0 the index's bucket, 1 its
-  // first entry, 2 the node that entry names. A hint only; answers are the
-  // same without it.
-  void PrefetchName(uint64_t nameKey, int stage) const;
+  // What a caller that knows its next lookups of names (and replacements of
+  // the copies found) has started to bring toward the cache, one per lookup:
+  // Prefetch with stage 0, then 1, ... kPrefetchStages - 1, some lookups
+  // apart. Stage 0 reads the index's bucket, 1 its first entry, 2 the slot
+  // that entry names, 3 to 5 its node, item and name, and with them what a
+  // replacement of that node's copies reads (its class, the search for its
+  // copies). Each stage reads only what the one before brought in. Hints
+  // only; answers are the same without them.
+  struct Lookahead {
+    uint64_t nameKey = 0;
+    uint64_t copyKey = 0;
+    uint32_t first = UINT32_MAX;
+    bool copyKnown = false;
+  };
+  static constexpr int kPrefetchStages = 6;
+  void Prefetch(Lookahead& ahead, int stage) const;
   // Brings the items of the parts and the values of the composites up to date.
   void Flush();
 
@@ -163,7 +174,6 @@ class TreeItemIndex {
   std::vector<uint32_t> found_;
   std::vector<uint32_t> seenRun_;
   uint32_t run_ = 0;
-  ItemData after_;  // the new data of a replacement, kept for its strings' room
   bool recomputedOnce_ = false;
   bool valuesPending_ = false;
 };

@@ -250,4 +250,40 @@ TEST(TreeItemIndexTest, TheTreesOwnNameSearchSeesWhatTheIndexWrote) {
   }
 }
 
+// The new data may be an item of the very tree, even one of the copies it
+// replaces: every copy takes that item's data as it stood, as the plain
+// replacement, which copies it first, gives.
+TEST(TreeItemIndexTest, NewDataFromTheTreeItselfIsTakenAsItStood) {
+  const char* const kBook =
+      "I Woda | a=1 p=1\nI Maka | a=2 p=2\nI Woda | a=3 p=1\nI Cukier | a=4 p=3\n";
+  struct Case {
+    int oldAt, newAt;  // positions of the node replaced and of the new data
+  };
+  const Case cases[] = {{0, 1}, {0, 2}, {1, 3}, {3, 0}, {2, 2}};
+  for (bool defer : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.oldAt) + " by " + std::to_string(c.newAt) +
+                   (defer ? ", deferred" : ""));
+      auto plain = treetext::Book(kBook);
+      auto indexed = treetext::Book(kBook);
+      const std::vector<PNode> plainNodes = Nodes(*plain), indexedNodes = Nodes(*indexed);
+      TreeItemIndex index(*indexed, defer);
+      const ItemData old = *plainNodes[c.oldAt]->Item;
+      ASSERT_EQ(ReplaceItem(*plain, old, *plainNodes[c.newAt]->Item),
+                index.ReplaceItem(old, *indexedNodes[c.newAt]->Item));
+      // Then back by name, the new data again a node of the tree.
+      const ItemData named = *plainNodes[c.newAt]->Item;
+      const PNode o = plain->FindByNameKind(named.Name, named.Kind);
+      const bool a = o && ReplaceItem(*plain, *o->Item, *plainNodes[c.oldAt == 3 ? 1 : 3]->Item);
+      TreeItemIndex::ItemKeys keys;
+      const bool b = index.ReplaceNamed(named.Name, named.Kind, NameHash(named.Name, named.Kind),
+                                        *indexedNodes[c.oldAt == 3 ? 1 : 3]->Item, keys);
+      ASSERT_EQ(a, b);
+      index.Flush();
+      for (size_t i = 0; i < plainNodes.size(); ++i)
+        ExpectIdentical(*plainNodes[i]->Item, *indexedNodes[i]->Item, true);
+      ExpectIdentical(*plain->GetRoot()->Item, *indexed->GetRoot()->Item, true);
+    }
+}
+
 }  // namespace
