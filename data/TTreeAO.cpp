@@ -83,23 +83,6 @@ constexpr int kClimb = 32;
 // TreeShapeEdits() at the last shape edit no tree could be named for.
 std::atomic<uint64_t> gUnattributedShapeEdits{0};
 
-// Calls f for node and every node of its subtree, in tree order.
-template <class F>
-void ForSubtree(PNode node, F f) {
-  PNode n = node;
-  for (;;) {
-    f(n);
-    if (n->FirstChild) {
-      n = n->FirstChild;
-      continue;
-    }
-    while (n != node && !n->Next)
-      n = n->Parent;
-    if (n == node) return;
-    n = n->Next;
-  }
-}
-
 }  // namespace
 
 // Every node below the root, in tree order, chained per name hash.

@@ -29,6 +29,24 @@ struct NodeData {
 
 using PNode = NodeData*;
 
+// Calls f for node and every node of its subtree, in tree order, without
+// recursion. f may read the nodes but not change the subtree's shape.
+template <class F>
+void ForSubtree(PNode node, F f) {
+  PNode n = node;
+  for (;;) {
+    f(n);
+    if (n->FirstChild) {
+      n = n->FirstChild;
+      continue;
+    }
+    while (n != node && !n->Next)
+      n = n->Parent;
+    if (n == node) return;
+    n = n->Next;
+  }
+}
+
 class TTreeAO {
  public:
   // Takes ownership of the root item (no copy).

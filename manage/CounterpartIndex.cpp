@@ -14,21 +14,6 @@ int Depth(PNode n) {
   return depth;
 }
 
-// Calls f on node and every node below it, in tree order, without recursion.
-template <typename F>
-void ForSubtree(PNode node, F f) {
-  for (PNode n = node; n != nullptr;) {
-    f(n);
-    if (n->FirstChild != nullptr) {
-      n = n->FirstChild;
-      continue;
-    }
-    while (n != node && n->Next == nullptr)
-      n = n->Parent;
-    n = n == node ? nullptr : n->Next;
-  }
-}
-
 }  // namespace
 
 bool ComesBefore(PNode a, PNode b) {

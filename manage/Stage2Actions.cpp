@@ -28,17 +28,10 @@ PNode TargetFolder(TTreeAO& tree, const ItemData& folder, ui::ListView& categori
 // Removes from `list` every row that shows an item of node's subtree, node
 // included, so that none is left pointing at it once the subtree is freed.
 void RemoveRowsOfSubtree(ui::ListView& list, PNode node) {
-  for (PNode n = node; n != nullptr;) {
+  ForSubtree(node, [&](PNode n) {
     while (ui::ListItem* row = ui::FindItemRow(list, n->Item.get()))
       list.Remove(*row);
-    if (n->FirstChild != nullptr) {
-      n = n->FirstChild;
-      continue;
-    }
-    while (n != node && n->Next == nullptr)
-      n = n->Parent;
-    n = n == node ? nullptr : n->Next;
-  }
+  });
 }
 
 void ForgetSelectedCategory(ui::ListView& categories) {
