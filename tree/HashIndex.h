@@ -144,7 +144,10 @@ class HashIndex {
   template <typename F>
   void PeekLive(uint64_t key, size_t limit, F&& f) const {
     if (start_.empty()) return;
-    const auto [lo, hi] = BulkRange(key);
+    // Plain names, not structured bindings: clang 14 cannot capture those in
+    // a lambda.
+    const auto range = BulkRange(key);
+    const uint32_t lo = range.first, hi = range.second;
     auto next = [&](uint32_t i) {
       if (!skip_.empty())
         while (i < hi && skip_[i] != i)
