@@ -320,20 +320,10 @@ void BestMatchIndex::Forget(PNode top) {
       byNode_.emplace_back(candidates_[k], k);
     std::sort(byNode_.begin(), byNode_.end());
   }
-  // Walk top's subtree without recursion.
-  PNode n = top;
-  while (n) {
+  ForSubtree(top, [&](PNode n) {
     auto it = std::lower_bound(byNode_.begin(), byNode_.end(), std::make_pair(n, uint32_t{0}));
     if (it != byNode_.end() && it->first == n) alive_[it->second] = 0;
-    if (n->FirstChild) {
-      n = n->FirstChild;
-      continue;
-    }
-    while (n != top && !n->Next)
-      n = n->Parent;
-    if (n == top) break;
-    n = n->Next;
-  }
+  });
 }
 
 int64_t BestMatchIndex::ScoreOfWords(const uint32_t* words, uint32_t count) const {

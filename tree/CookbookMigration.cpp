@@ -104,18 +104,7 @@ class BookNames {
     nodes_.push_back(node);
   }
   void AddSubtree(PNode top) {
-    PNode n = top;
-    while (n) {
-      Add(n);
-      if (n->FirstChild) {
-        n = n->FirstChild;
-        continue;
-      }
-      while (n != top && !n->Next)
-        n = n->Parent;
-      if (n == top) break;
-      n = n->Next;
-    }
+    ForSubtree(top, [&](PNode n) { Add(n); });
   }
   // Some node of that kind whose name equals name; kind must be one indexed.
   PNode FindAny(std::string_view name, TItemKind kind) const {
