@@ -29,6 +29,14 @@ struct NodeData {
 
 using PNode = NodeData*;
 
+// How many parents node has: 0 for a root.
+inline int NodeDepth(PNode node) {
+  int depth = 0;
+  for (PNode n = node; n->Parent != nullptr; n = n->Parent)
+    ++depth;
+  return depth;
+}
+
 // Calls f for node and every node of its subtree, in tree order, without
 // recursion. f may read the nodes but not change the subtree's shape.
 template <class F>

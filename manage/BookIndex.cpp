@@ -1,6 +1,7 @@
 #include "manage/BookIndex.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "tree/ItemKeys.h"
 #include "tree/ItemMatching.h"
@@ -15,13 +16,6 @@ bool Reached(PNode node, PNode root) {
     if (n == nullptr || !IsComposite(*n->Item)) return false;
   }
   return true;
-}
-
-int Depth(PNode node) {
-  int depth = 0;
-  for (PNode n = node; n->Parent != nullptr; n = n->Parent)
-    ++depth;
-  return depth;
 }
 
 }  // namespace
@@ -150,12 +144,16 @@ bool BookIndex::Replace(const ItemData& oldItem, const ItemData& newItem) {
   } else {
     // The composites a full recomputation reaches above the changed lines,
     // deepest first: the others would come out as they are.
+    // A set of the composites met, so that a line whose recipe is already
+    // listed costs no search through the list.
     std::vector<std::pair<int, PNode>> above;
+    std::unordered_set<PNode> met;
     for (uint32_t p : found) {
+      int depth = NodeDepth(nodes_[p]);
       for (PNode n = nodes_[p]->Parent; n != nullptr; n = n->Parent) {
-        const std::pair<int, PNode> entry{Depth(n), n};
-        if (std::find(above.begin(), above.end(), entry) != above.end()) break;
-        above.push_back(entry);
+        --depth;
+        if (!met.insert(n).second) break;
+        above.emplace_back(depth, n);
       }
     }
     std::sort(above.begin(), above.end(),

@@ -5,20 +5,9 @@
 #include "data/Cp1250.h"
 #include "tree/BestMatchIndex.h"
 
-namespace {
-
-int Depth(PNode n) {
-  int depth = 0;
-  for (; n->Parent != nullptr; n = n->Parent)
-    ++depth;
-  return depth;
-}
-
-}  // namespace
-
 bool ComesBefore(PNode a, PNode b) {
   if (a == b) return false;
-  int da = Depth(a), db = Depth(b);
+  int da = NodeDepth(a), db = NodeDepth(b);
   PNode x = a, y = b;
   for (; db > da; --db)
     y = y->Parent;
