@@ -97,31 +97,33 @@ int ProgressScale(int64_t size) {
   return static_cast<int>(s);
 }
 
-ItemPtr ReadItemRecord(uint16_t format, TItemKind kind, ByteCursor& in, platform::Status* error) {
+bool ReadItemRecord(uint16_t format, TItemKind kind, ByteCursor& in, ItemData& item,
+                    platform::Status* error) {
   platform::Status ignored;
   if (!error) error = &ignored;
   const size_t at = in.Position();
   if (format != kRecordFormat) {
     *error = platform::Status::Error("record format " + std::to_string(format) + " not supported",
                                      static_cast<int64_t>(at));
-    return nullptr;
+    return false;
   }
   const uint8_t* record = in.Take(kRecordSize);
   if (!record) {
     *error = platform::Status::Error("file cut inside an item record" + At(at),
                                      static_cast<int64_t>(at));
-    return nullptr;
+    return false;
   }
   const size_t nameAt = in.Position();
   std::string_view name;
   if (!in.ReadBytes(std::min<size_t>(RecordNameLength(record), kMaxTextLength), name)) {
     *error = platform::Status::Error("file cut inside an item name" + At(nameAt),
                                      static_cast<int64_t>(nameAt));
-    return nullptr;
+    return false;
   }
-  ItemPtr item = NewItem(TrimName(name), kind);
-  DecodeRecord(record, *item);
-  return item;
+  item.Kind = kind;
+  item.Name = TrimName(name);
+  DecodeRecord(record, item);
+  return true;
 }
 
 ReadOutcome ReadResourceBytes(ResourceState& state, std::string_view bytes, TTreeAO& tree,
@@ -171,20 +173,24 @@ ReadOutcome ReadResourceBytes(ResourceState& state, std::string_view bytes, TTre
       std::string_view raw;
       if (!ReadCountedBytes(in, "folder name", raw, &error))
         return fail(ReadStatus::Damaged, error.message(), error.offset());
-      ItemPtr item = NewItem(TrimName(raw), ikFolder);
-      item->Marked = IsMarkedTag(tag);
-      place.Opened(tree.AddChildOwned(place.Current(), std::move(item)), ikFolder);
+      // Each node is built with its record in one block, in file order.
+      ItemData item;
+      item.Kind = ikFolder;
+      item.Name = TrimName(raw);
+      item.Marked = IsMarkedTag(tag);
+      place.Opened(tree.AddChild(place.Current(), std::move(item)), ikFolder);
     } else if (kind != 0) {
-      ItemPtr item = ReadItemRecord(state.LastFileVersion.Format, kind, in, &error);
-      if (!item) return fail(ReadStatus::Damaged, error.message(), error.offset());
-      item->Marked = IsMarkedTag(tag);
+      ItemData item;
+      if (!ReadItemRecord(state.LastFileVersion.Format, kind, in, item, &error))
+        return fail(ReadStatus::Damaged, error.message(), error.offset());
+      item.Marked = IsMarkedTag(tag);
       if (kind == ikGroup) {
         PNode parent = place.GroupParent();
         if (!parent)
           return fail(ReadStatus::Damaged, "group" + At(at) + " would lie above the start node",
                       at);
         if (place.State() & ikFolder) ++count;
-        place.Opened(tree.AddChildOwned(parent, std::move(item)), ikGroup);
+        place.Opened(tree.AddChild(parent, std::move(item)), ikGroup);
       } else {
         PNode parent = place.LeafParent();
         if (!parent)
@@ -195,7 +201,7 @@ ReadOutcome ReadResourceBytes(ResourceState& state, std::string_view bytes, TTre
         // next save move it, or close the start node early.
         if ((parent->Item->Kind & ikFolder) && parent->Parent)
           return fail(ReadStatus::Damaged, "item" + At(at) + " would lie directly in a folder", at);
-        tree.AddChildOwned(parent, std::move(item));
+        tree.AddChild(parent, std::move(item));
         place.PlacedLeafUnder(parent);
       }
     } else if (IsTextTag(tag)) {

@@ -39,8 +39,9 @@ int ReadResourceFile(ResourceState& state, const platform::Path& path, TTreeAO& 
 // the smallest power of ten s with size / (s * 1000) == 0 in whole numbers.
 int ProgressScale(int64_t size);
 
-// Reads an item record and the name after it, and makes the item of that kind
-// with its name cut at a zero byte and trimmed. Null when the record format is
-// not 3 or the bytes end too soon; `error` then says why.
-ItemPtr ReadItemRecord(uint16_t format, TItemKind kind, ByteCursor& in,
-                       platform::Status* error = nullptr);
+// Reads an item record and the name after it into item, a fresh record: the
+// kind given, the name cut at a zero byte and trimmed, the values decoded.
+// False when the record format is not 3 or the bytes end too soon; `error`
+// then says why, and item is left partly filled.
+bool ReadItemRecord(uint16_t format, TItemKind kind, ByteCursor& in, ItemData& item,
+                    platform::Status* error = nullptr);

@@ -6,32 +6,43 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/Cp1250.h"
+#include "data/NodeSlab.h"
 
 namespace {
 
 // A node copied from an item is one block: the node, then its item. Walks and
 // lookups read the two together, and a large tree costs one allocation per
-// node instead of two. Every node, with or without its item in the block, is
-// freed by FreeNode.
+// node instead of two. Blocks come from the node slab, one after another, so
+// a tree made in one go lies in memory in the order a walk visits it. Every
+// node, with or without its item in the block, is freed by FreeNode.
 constexpr size_t kItemOffset =
     (sizeof(NodeData) + alignof(ItemData) - 1) / alignof(ItemData) * alignof(ItemData);
+static_assert(kItemOffset + sizeof(ItemData) <= nodeslab::kMaxBlock);
 
 PNode NewNode() {
-  return new (::operator new(sizeof(NodeData))) NodeData;
+  const nodeslab::Block block = nodeslab::Carve(sizeof(NodeData));
+  PNode node = new (block.at) NodeData;
+  node->SlabOffset = block.offset;
+  return node;
 }
 
-PNode NewNodeWithItem(const ItemData& item) {
-  void* block = ::operator new(kItemOffset + sizeof(ItemData));
-  PNode node = new (block) NodeData;
+// item is a const ItemData& (copied) or an ItemData&& (moved).
+template <class Item>
+PNode NewNodeWithItem(Item&& item) {
+  const nodeslab::Block block = nodeslab::Carve(kItemOffset + sizeof(ItemData));
+  PNode node = new (block.at) NodeData;
+  node->SlabOffset = block.offset;
   try {
     node->Item =
-        ItemPtr(new (static_cast<char*>(block) + kItemOffset) ItemData(item), ItemDeleter(true));
+        ItemPtr(new (static_cast<char*>(block.at) + kItemOffset) ItemData(std::forward<Item>(item)),
+                ItemDeleter(true));
   } catch (...) {
     node->~NodeData();
-    ::operator delete(block);
+    nodeslab::Release(block.at, block.offset);
     throw;
   }
   node->Item->Owner.node = node;
@@ -62,8 +73,9 @@ uint64_t FoldedNameHash(std::string_view name) {
 }
 
 void FreeNode(PNode node) {
+  const uint32_t offset = node->SlabOffset;
   node->~NodeData();  // destroys an item in the block, frees any other
-  ::operator delete(node);
+  nodeslab::Release(node, offset);
 }
 
 // Every live tree under its root node, so that an operation of one tree on
@@ -276,6 +288,15 @@ void TTreeAO::AppendChild(PNode parent, PNode node) {
 PNode TTreeAO::AddChild(PNode parent, const ItemData& item) {
   if (!parent) return nullptr;
   PNode node = NewNodeWithItem(item);
+  AppendChild(parent, node);
+  ++Count;
+  Added(node);
+  return node;
+}
+
+PNode TTreeAO::AddChild(PNode parent, ItemData&& item) {
+  if (!parent) return nullptr;
+  PNode node = NewNodeWithItem(std::move(item));
   AppendChild(parent, node);
   ++Count;
   Added(node);

@@ -25,6 +25,9 @@ struct NodeData {
   // Origin: 0 loaded or created, 1 carried in by a pass or moved in by the user
   // in stages 1 and 2, 2 resolved in stage 3. Never saved.
   uint32_t Mark = 0;
+  // Where the node's block lies in its chunk of node memory (NodeSlab): the
+  // tree's own business.
+  uint32_t SlabOffset = 0;
 };
 
 using PNode = NodeData*;
@@ -82,9 +85,13 @@ class TTreeAO {
   PNode GetNext(PNode node) const;
 
   // Appends a copy of item as the last child of parent; null parent adds
-  // nothing and gives null. The caller keeps its item.
+  // nothing and gives null. The caller keeps its item. The node and its
+  // record are one block of memory, next to the node made before it.
   PNode AddChild(PNode parent, const ItemData& item);
-  // Like AddChild, but takes the item itself; the caller gives it up.
+  // The same, moving the record into the node's block: what the reader uses.
+  PNode AddChild(PNode parent, ItemData&& item);
+  // Like AddChild, but takes the item itself; the caller gives it up. The
+  // record stays where it is, so a pointer to it kept from before stays valid.
   PNode AddChildOwned(PNode parent, ItemPtr item);
   // Unlinks node and appends it with its subtree as the last child of target;
   // either may belong to another tree. Count stays as it was on both sides.

@@ -1,0 +1,113 @@
+#include "data/NodeSlab.h"
+
+#include <atomic>
+#include <new>
+
+namespace nodeslab {
+namespace {
+
+// Large enough that a walk meets a new chunk only every few hundred nodes,
+// small enough that a chunk held by a few surviving nodes costs little.
+constexpr size_t kChunkSize = 64 * 1024;
+constexpr size_t kAlign = alignof(std::max_align_t);
+
+// While a thread fills a chunk, its count starts at kFilling and each block
+// released takes one off; carving adds nothing, so the filling thread needs
+// no atomic operation per block. Giving the chunk up takes off kFilling less
+// the blocks carved: what remains is the blocks still live.
+constexpr uint32_t kFilling = 1u << 30;
+static_assert(kChunkSize / kAlign < kFilling);
+
+struct Chunk {
+  std::atomic<uint32_t> count{kFilling};
+  uint32_t used = 0;    // bytes carved, the header included; the filler's alone
+  uint32_t carved = 0;  // blocks carved; the filler's alone
+};
+constexpr uint32_t kHeader = (sizeof(Chunk) + kAlign - 1) / kAlign * kAlign;
+static_assert(kHeader + kMaxBlock <= kChunkSize);
+
+std::atomic<int64_t> gLiveChunks{0};
+
+Chunk* NewChunk() {
+  Chunk* chunk = new (::operator new(kChunkSize)) Chunk;
+  chunk->used = kHeader;
+  gLiveChunks.fetch_add(1, std::memory_order_relaxed);
+  return chunk;
+}
+
+void FreeChunk(Chunk* chunk) {
+  chunk->~Chunk();
+  ::operator delete(chunk);
+  gLiveChunks.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// Stops filling chunk; frees it when none of its blocks lives.
+void GiveUp(Chunk* chunk) {
+  const uint32_t filling = kFilling - chunk->carved;
+  if (chunk->count.fetch_sub(filling, std::memory_order_acq_rel) == filling) FreeChunk(chunk);
+}
+
+// The chunk this thread fills. Trivially destroyed, so it can be read at
+// any time, during the thread's exit too.
+thread_local Chunk* tFilling = nullptr;
+thread_local bool tExited = false;
+
+// Gives up the thread's chunk when the thread ends.
+struct Filler {
+  bool armed = false;
+  ~Filler() {
+    tExited = true;
+    if (tFilling != nullptr) GiveUp(tFilling);
+    tFilling = nullptr;
+  }
+};
+thread_local Filler tFiller;
+
+// A chunk with room for size bytes, for this thread to carve from.
+Chunk* Room(uint32_t size) {
+  Chunk* chunk = tFilling;
+  if (chunk != nullptr) {
+    if (chunk->used + size <= kChunkSize) return chunk;
+    // Every block released: the chunk starts over rather than going back
+    // to the heap, and stays warm in the cache. No other thread can touch
+    // a chunk without live blocks.
+    if (chunk->count.load(std::memory_order_acquire) == kFilling - chunk->carved) {
+      chunk->count.store(kFilling, std::memory_order_relaxed);
+      chunk->used = kHeader;
+      chunk->carved = 0;
+      return chunk;
+    }
+    tFilling = nullptr;
+    GiveUp(chunk);
+  }
+  chunk = NewChunk();
+  if (tExited) return chunk;  // no filler left to give it up: the caller does
+  tFiller.armed = true;       // made on first use, so that its exit runs
+  tFilling = chunk;
+  return chunk;
+}
+
+}  // namespace
+
+Block Carve(size_t size) {
+  if (size > kMaxBlock) throw std::bad_alloc();
+  const uint32_t rounded = static_cast<uint32_t>((size + kAlign - 1) / kAlign * kAlign);
+  Chunk* chunk = Room(rounded);
+  const Block block{reinterpret_cast<char*>(chunk) + chunk->used, chunk->used};
+  chunk->used += rounded;
+  ++chunk->carved;
+  // A block carved after the thread's exit has a chunk of its own.
+  if (chunk != tFilling) GiveUp(chunk);
+  return block;
+}
+
+void Release(void* at, uint32_t offset) {
+  Chunk* chunk = reinterpret_cast<Chunk*>(static_cast<char*>(at) - offset);
+  if (chunk->count.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeChunk(chunk);
+}
+
+int64_t LiveChunks() {
+  return gLiveChunks.load(std::memory_order_relaxed);
+}
+
+}  // namespace nodeslab
