@@ -3,6 +3,25 @@
 #include <atomic>
 #include <new>
 
+// Under AddressSanitizer a released block, and the part of a chunk not carved
+// yet, stay poisoned, so that a node used after it was freed is caught as it
+// would be in memory of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUVO_SLAB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUVO_SLAB_ASAN 1
+#endif
+#endif
+#ifdef ZUVO_SLAB_ASAN
+#include <sanitizer/asan_interface.h>
+#define SLAB_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define SLAB_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define SLAB_POISON(at, size) ((void)(at), (void)(size))
+#define SLAB_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
+
 namespace nodeslab {
 namespace {
 
@@ -31,11 +50,13 @@ std::atomic<int64_t> gLiveChunks{0};
 Chunk* NewChunk() {
   Chunk* chunk = new (::operator new(kChunkSize)) Chunk;
   chunk->used = kHeader;
+  SLAB_POISON(reinterpret_cast<char*>(chunk) + kHeader, kChunkSize - kHeader);
   gLiveChunks.fetch_add(1, std::memory_order_relaxed);
   return chunk;
 }
 
 void FreeChunk(Chunk* chunk) {
+  SLAB_UNPOISON(chunk, kChunkSize);
   chunk->~Chunk();
   ::operator delete(chunk);
   gLiveChunks.fetch_sub(1, std::memory_order_relaxed);
@@ -96,12 +117,14 @@ Block Carve(size_t size) {
   const Block block{reinterpret_cast<char*>(chunk) + chunk->used, chunk->used};
   chunk->used += rounded;
   ++chunk->carved;
+  SLAB_UNPOISON(block.at, rounded);
   // A block carved after the thread's exit has a chunk of its own.
   if (chunk != tFilling) GiveUp(chunk);
   return block;
 }
 
-void Release(void* at, uint32_t offset) {
+void Release(void* at, uint32_t offset, size_t size) {
+  SLAB_POISON(at, size);
   Chunk* chunk = reinterpret_cast<Chunk*>(static_cast<char*>(at) - offset);
   if (chunk->count.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeChunk(chunk);
 }

@@ -25,8 +25,9 @@ struct Block {
 // A block of size bytes (at most kMaxBlock), aligned for any type. Throws
 // std::bad_alloc as operator new does.
 Block Carve(size_t size);
-// Gives back a block of Carve; its object is destroyed already.
-void Release(void* at, uint32_t offset);
+// Gives back a block of Carve, of the size asked for; its object is
+// destroyed already.
+void Release(void* at, uint32_t offset, size_t size);
 
 // Chunks held now, by every thread: for tests and measurements.
 int64_t LiveChunks();

@@ -42,7 +42,7 @@ PNode NewNodeWithItem(Item&& item) {
                 ItemDeleter(true));
   } catch (...) {
     node->~NodeData();
-    nodeslab::Release(block.at, block.offset);
+    nodeslab::Release(block.at, block.offset, kItemOffset + sizeof(ItemData));
     throw;
   }
   node->Item->Owner.node = node;
@@ -74,8 +74,10 @@ uint64_t FoldedNameHash(std::string_view name) {
 
 void FreeNode(PNode node) {
   const uint32_t offset = node->SlabOffset;
+  const size_t size = node->Item && node->Item.get_deleter().inNode ? kItemOffset + sizeof(ItemData)
+                                                                    : sizeof(NodeData);
   node->~NodeData();  // destroys an item in the block, frees any other
-  nodeslab::Release(node, offset);
+  nodeslab::Release(node, offset, size);
 }
 
 // Every live tree under its root node, so that an operation of one tree on

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
@@ -86,6 +87,33 @@ TEST(NodeSlab, NodesFreedInAnyOrderFromAnyTreeAndThread) {
     kept->DeleteNode(leaf);
   EXPECT_EQ(SubtreeSize(kept->GetRoot()), 1 + 100);
   kept.reset();
+  EXPECT_EQ(nodeslab::LiveChunks(), before);
+}
+
+TEST(NodeSlab, ThreadsFreeEachOthersNodesAtTheSameTime) {
+  const int64_t before = nodeslab::LiveChunks();
+  constexpr int kThreads = 4;
+  std::vector<std::unique_ptr<TTreeAO>> trees(kThreads);
+  std::vector<std::thread> threads;
+  std::atomic<int> built{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&trees, &built, t] {
+      trees[t] = NewTree();
+      for (int i = 0; i < 2000; ++i)
+        trees[t]->AddChild(trees[t]->GetRoot(), *NewItem(Name(i), ikIngredient));
+      // Each thread then frees its neighbour's tree, all at once, and
+      // goes on making nodes while the others free its own.
+      built.fetch_add(1);
+      while (built.load() < kThreads)
+        std::this_thread::yield();
+      trees[(t + 1) % kThreads].reset();
+      auto more = NewTree();
+      for (int i = 0; i < 500; ++i)
+        more->AddChild(more->GetRoot(), *NewItem(Name(i), ikStock));
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
   EXPECT_EQ(nodeslab::LiveChunks(), before);
 }
 
