@@ -57,6 +57,8 @@ void TManageForm::BookOddListEditing(ui::ListItem&, bool& allowEdit) {
 
 void TManageForm::BookOddListEdited(ui::ListItem& row, std::string& text) {
   ValidateRename(BookOddList, row, text);
+  // The line list's first row names the recipe.
+  if (row.Selected()) ShowRecipe(BookOddList, &row);
   SetStageCaption(2);
   RefreshStage2Buttons();
 }

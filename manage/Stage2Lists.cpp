@@ -20,7 +20,13 @@ namespace {
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
               const std::string& dateFormat) {
   if (tree == nullptr) return;
-  recipes.Reserve(tree->GetCount());
+  // Room for the recipes only: the tree's count takes in every line too.
+  int count = 0;
+  for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
+      ++count;
+  }
+  recipes.Reserve(count);
   for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
     if (folder->FirstChild == nullptr) continue;
     ui::AddItemRow(categories, *folder->Item, dateFormat);

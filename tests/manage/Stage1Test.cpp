@@ -250,6 +250,23 @@ TEST_F(Stage1Test, RenameToAFreeNameEnablesAdd) {
   EXPECT_TRUE(f.OddSLOList.ReadOnly());
 }
 
+// The detail list's title names the selected item: a rename shows at once,
+// without selecting the row again; a refused one leaves the name.
+TEST_F(Stage1Test, RenameShowsTheNewNameInTheDetailTitle) {
+  TManageForm& f = Prepare();
+  ASSERT_TRUE(Click(f.OddSLOList, "Gruszka"));
+  ASSERT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka");
+  ASSERT_TRUE(f.SpizarniaOddRenTool.Click());
+  TypeAndEnter(f.OddSLOList, "Gruszka klapsa");
+  EXPECT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka klapsa");
+
+  Answer(1);  // the notice of the refused name
+  ASSERT_TRUE(f.SpizarniaOddRenTool.Click());
+  TypeAndEnter(f.OddSLOList, "Banan");
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka klapsa");
+}
+
 TEST_F(Stage1Test, DeleteRemovesItemsForGoodWithoutAQuestion) {
   TManageForm& f = Prepare();
   ASSERT_TRUE(Click(f.SLOList, "Marchew"));

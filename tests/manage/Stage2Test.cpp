@@ -154,6 +154,8 @@ TEST_F(Stage2Test, RenamingToAFreeNameLetsTheRecipeBeAddedWithItsLines) {
     ASSERT_TRUE(f.BookOddRenTool.Click());
     TypeAndEnter(f.BookOddList, "Barszcz ukraiński");
     EXPECT_EQ(SelectedCaptions(f.BookOddList), Strings{"Barszcz ukraiński"});
+    // The line list names the recipe anew at once.
+    EXPECT_EQ(Captions(f.BookOddListSkladniki), (Strings{"Barszcz ukraiński", "Buraki"}));
     EXPECT_EQ(f.Caption(), manage_texts::kStage2Caption);
     ASSERT_TRUE(f.BookOddMoveTool.Enabled());
 
