@@ -350,6 +350,16 @@ TEST_F(Stage1Test, ShowAddedSelectsExactlyTheItemsFromTheUsersPantry) {
   EXPECT_THAT(SelectedCaptions(f.SLOList), IsEmpty());
 }
 
+// Right after opening, what the user's pantry brought before (Mark 1) in
+// every section, and nothing else.
+TEST_F(Stage1Test, ShowAddedRightAfterOpeningSelectsTheItemsBroughtBefore) {
+  state.NewPantry->GetZapasyFirst()->FirstChild->Mark = 1;  // Mleko
+  state.NewPantry->GetSkladnikiFirst()->Next->Mark = 1;     // a category, which has no row
+  TManageForm& f = Prepare();
+  EXPECT_TRUE(f.SLOShowTool.Click());
+  EXPECT_THAT(SelectedCaptions(f.SLOList), ElementsAre("Banan", "Mleko, " + kDate));
+}
+
 TEST_F(Stage1Test, ClickingAResultRowEndsTheMultipleSelection) {
   TManageForm& f = Prepare();
   EXPECT_TRUE(f.SLOShowTool.Click());
