@@ -15,15 +15,6 @@ int ListView::CollateCaptions(const ListItem& a, const ListItem& b) {
   return cp1250::Collate(a.SortKey(), b.SortKey());
 }
 
-// A row's place in SortByCaption: its caption's first characters packed for
-// quick comparison, and where the rest is.
-struct ListView::CaptionKey {
-  uint64_t head[2];  // a byte per character, the first one highest, 0 after the end
-  uint32_t size;
-  uint32_t row;  // its place in rows_
-  const char* text;
-};
-
 ListView::ListView(Control* parent, std::string name)
     : Control(parent, std::move(name)), comparator_(CollateCaptions) {}
 
@@ -344,9 +335,13 @@ bool ListView::SortByCaption() {
     std::stable_sort(rows_.begin(), rows_.end(), before);
     return true;
   }
-  using Key = CaptionKey;
-  std::vector<Key>& keys = sortKeys_;
-  keys.clear();
+  struct Key {
+    uint64_t head[2];  // a byte per character, the first one highest, 0 after the end
+    uint32_t size;
+    uint32_t row;  // its place in rows_
+    const char* text;
+  };
+  std::vector<Key> keys;
   keys.reserve(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) {
     const std::string_view text = rows_[i]->SortKey();
@@ -371,11 +366,11 @@ bool ListView::SortByCaption() {
   };
   if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
   std::sort(keys.begin(), keys.end(), before);
-  sortedRows_.clear();
-  sortedRows_.reserve(rows_.capacity());
+  std::vector<ListItem*> sorted;
+  sorted.reserve(rows_.size());
   for (const Key& k : keys)
-    sortedRows_.push_back(rows_[k.row]);
-  rows_.swap(sortedRows_);
+    sorted.push_back(rows_[k.row]);
+  rows_ = std::move(sorted);
   return true;
 }
 

@@ -194,12 +194,6 @@ class ListView : public Control {
   // selected rows. Whether an address is a row of this list the store knows.
   RowTable byData_;
   std::vector<ListItem*> selectedRows_;  // in no order; ListItem::selectedAt_
-  // SortByCaption's working room, kept between sorts: a list refilled and
-  // sorted again asks the allocator for no large block, which after the
-  // many small ones a refill frees would first sweep them all together.
-  struct CaptionKey;
-  std::vector<CaptionKey> sortKeys_;
-  std::vector<ListItem*> sortedRows_;
   bool showHeaders_ = true;
   std::string imagesId_;
   std::string stateImagesId_;
