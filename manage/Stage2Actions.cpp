@@ -163,10 +163,8 @@ void TManageForm::BookShowAllToolClick() {
   bookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
   if (const TTreeAO* book = State().OldBook.get()) {
-    // Recipes only: the children of the top-level folders.
-    for (PNode recipe : MarkedNodes(*book, 1)) {
+    for (PNode recipe : AddedRecipes(*book)) {
       const PNode folder = recipe->Parent;
-      if (folder == nullptr || folder->Parent != book->GetRoot()) continue;
       ui::ListItem* row = ui::FindItemRow(bookList, recipe->Item.get());
       if (row == nullptr) continue;
       bookList.SetSelected(*row, true);

@@ -336,6 +336,17 @@ TEST_F(Stage2Test, SettingAsideTakesOnlyTheInstallersRecipesBackToThePendingHalf
   EXPECT_EQ(Outline(*state.NewBook), Outline(*Book(kNewBook)));
 }
 
+// Right after opening: the recipes the installer brought before (Mark 1),
+// and no sub-recipe of theirs.
+TEST_F(Stage2Test, ShowAddedRightAfterOpeningSelectsTheRecipesBroughtBefore) {
+  state.OldBook->GetRoot()->LastChild->Mark = 1;  // the empty folder, which has no row
+  Run([&](TManageForm& f) {
+    ASSERT_TRUE(f.BookShowAllTool.Click());
+    EXPECT_EQ(SelectedCaptions(f.bookList), (Strings{"Rosół", "Sernik"}));
+    EXPECT_EQ(SelectedCaptions(f.bookListPosition), (Strings{"Zupy", "Desery"}));
+  });
+}
+
 TEST_F(Stage2Test, ACategoryClickSelectsItsRecipesUntilTheNextClickOnTheRecipes) {
   Run([&](TManageForm& f) {
     ASSERT_TRUE(Click(f.BookOddListPosition, "Napoje"));
