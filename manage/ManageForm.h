@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/ResourceState.h"
 #include "manage/BookIndex.h"
@@ -240,6 +241,11 @@ class TManageForm : public ui::Form {
   void BookSaveToolClick();
   // Whether a pending recipe's name is taken in the user's cookbook.
   bool RecipeBlocked(const ItemData& recipe) const;
+  // The recipes of book (the children of its top-level folders) of Mark 1,
+  // in tree order: collected as the stage fills its lists, and again only
+  // after book changed shape (the handlers set a Mark right after the move
+  // that brought the recipe).
+  const std::vector<PNode>& AddedRecipes(const TTreeAO& book);
 
   // ---- Stage 3 (Stage3*.cpp).
   void PrepareSLOBookStage();
@@ -324,6 +330,12 @@ class TManageForm : public ui::Form {
     std::vector<PNode> nodes;
   };
   MarkedList marked_;
+  struct RecipeList {
+    const TTreeAO* book = nullptr;
+    uint64_t at = 0;  // book->ShapeEdits() when collected
+    std::vector<PNode> recipes;
+  };
+  RecipeList addedRecipes_;  // of AddedRecipes
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

@@ -108,6 +108,8 @@ void TManageForm::ListOnEditing(ui::ListItem&, bool& allowEdit) {
 
 void TManageForm::oddListOnEdited(ui::ListItem& row, std::string& text) {
   ValidateRename(OddSLOList, row, text);
+  // The detail list's title names the item.
+  if (row.Selected()) ShowItemDetails(oddSLOSkladniki, ui::RowItem(row));
   SetStageCaption(1);
   RefreshStage1Buttons();
 }

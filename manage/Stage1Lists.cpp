@@ -3,6 +3,7 @@
 // category, the new pantry's counterpart of a pending item).
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "data/Cp1250.h"
 #include "manage/ManageForm.h"
@@ -23,18 +24,28 @@ void AddCategoryRow(ui::ListView& list, const ItemData& category,
 
 // Rows for the third-level items of a pantry (section, category, item) and
 // for its categories; with onlyFilled, a category without items gets none.
-// The category list starts empty.
+// The category list starts empty. With added, the nodes of Mark 1 (what the
+// user's pantry brought), in tree order, as MarkedNodes lists them: the walk
+// is made here anyway.
 void FillFromPantry(const TTreeAO* pantry, ui::ListView& items, ui::ListView& categories,
-                    bool onlyFilled, const std::string& dateFormat) {
+                    bool onlyFilled, const std::string& dateFormat,
+                    std::vector<PNode>* added = nullptr) {
   if (pantry == nullptr) return;
   std::unordered_set<std::string> listed;
   items.Reserve(pantry->GetCount());
+  const auto note = [added](PNode n) {
+    if (added != nullptr && n->Mark == 1) added->push_back(n);
+  };
   for (PNode section = pantry->GetRoot()->FirstChild; section != nullptr; section = section->Next) {
+    note(section);
     for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
+      note(category);
       if (!onlyFilled || category->FirstChild != nullptr)
         AddCategoryRow(categories, *category->Item, listed);
-      for (PNode item = category->FirstChild; item != nullptr; item = item->Next)
+      for (PNode item = category->FirstChild; item != nullptr; item = item->Next) {
         ui::AddItemRow(items, *item->Item, dateFormat);
+        if (added != nullptr) ForSubtree(item, note);
+      }
     }
   }
 }
@@ -73,7 +84,11 @@ void TManageForm::PrepareStage1() {
     list->Clear();
   SLOList.SetMultiSelect(false);
 
-  FillFromPantry(State().NewPantry.get(), SLOList, SLOPosition, false, DateFormat());
+  // "Show added" then selects from the first click without a walk of its own.
+  std::vector<PNode> added;
+  FillFromPantry(State().NewPantry.get(), SLOList, SLOPosition, false, DateFormat(), &added);
+  if (const TTreeAO* pantry = State().NewPantry.get())
+    marked_ = {pantry, 1, TreeShapeEdits(), std::move(added)};
   FillFromPantry(State().OldPantry.get(), OddSLOList, oddSLOPosition, true, DateFormat());
 
   SetStageCaption(1);

@@ -57,6 +57,8 @@ void TManageForm::BookOddListEditing(ui::ListItem&, bool& allowEdit) {
 
 void TManageForm::BookOddListEdited(ui::ListItem& row, std::string& text) {
   ValidateRename(BookOddList, row, text);
+  // The line list's first row names the recipe.
+  if (row.Selected()) ShowRecipe(BookOddList, &row);
   SetStageCaption(2);
   RefreshStage2Buttons();
 }
@@ -161,10 +163,8 @@ void TManageForm::BookShowAllToolClick() {
   bookList.OnSelectItem = nullptr;
   ui::ListItem* last = nullptr;
   if (const TTreeAO* book = State().OldBook.get()) {
-    // Recipes only: the children of the top-level folders.
-    for (PNode recipe : MarkedNodes(*book, 1)) {
+    for (PNode recipe : AddedRecipes(*book)) {
       const PNode folder = recipe->Parent;
-      if (folder == nullptr || folder->Parent != book->GetRoot()) continue;
       ui::ListItem* row = ui::FindItemRow(bookList, recipe->Item.get());
       if (row == nullptr) continue;
       bookList.SetSelected(*row, true);

@@ -16,16 +16,25 @@
 namespace {
 
 // A row for each top-level folder that holds something, and below it a row
-// for each of its children (the recipes); deeper levels are not listed.
+// for each of its children (the recipes); deeper levels are not listed. With
+// added, the recipes of Mark 1 in tree order.
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
-              const std::string& dateFormat) {
+              const std::string& dateFormat, std::vector<PNode>* added = nullptr) {
   if (tree == nullptr) return;
-  recipes.Reserve(tree->GetCount());
+  // Room for the recipes only: the tree's count takes in every line too.
+  int count = 0;
+  for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
+      ++count;
+  }
+  recipes.Reserve(count);
   for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
     if (folder->FirstChild == nullptr) continue;
     ui::AddItemRow(categories, *folder->Item, dateFormat);
-    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
       ui::AddItemRow(recipes, *recipe->Item, dateFormat);
+      if (added != nullptr && recipe->Mark == 1) added->push_back(recipe);
+    }
   }
 }
 
@@ -53,6 +62,19 @@ void SetHeader(ui::ListView& list, size_t column, const std::string& caption) {
 
 }  // namespace
 
+const std::vector<PNode>& TManageForm::AddedRecipes(const TTreeAO& book) {
+  if (addedRecipes_.book != &book || addedRecipes_.at != book.ShapeEdits()) {
+    addedRecipes_.book = &book;
+    addedRecipes_.at = book.ShapeEdits();
+    addedRecipes_.recipes.clear();
+    for (PNode folder = book.GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
+      for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
+        if (recipe->Mark == 1) addedRecipes_.recipes.push_back(recipe);
+    }
+  }
+  return addedRecipes_.recipes;
+}
+
 bool TManageForm::RecipeBlocked(const ItemData& recipe) const {
   const TTreeAO* book = State().OldBook.get();
   return book != nullptr && book->FindByNameKind(recipe.Name, ikGroup) != nullptr;
@@ -69,7 +91,13 @@ void TManageForm::PrepareStage2() {
   // move and renumber every row after its place.
   bookList.SetSorted(false);
   BookOddList.SetSorted(false);
-  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat());
+  // "Show added" then selects from the first click without a walk of its own.
+  addedRecipes_ = {};
+  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), &addedRecipes_.recipes);
+  if (const TTreeAO* book = State().OldBook.get()) {
+    addedRecipes_.book = book;
+    addedRecipes_.at = book->ShapeEdits();
+  }
   FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat());
   bookList.SetSorted(true);
   BookOddList.SetSorted(true);

@@ -250,6 +250,23 @@ TEST_F(Stage1Test, RenameToAFreeNameEnablesAdd) {
   EXPECT_TRUE(f.OddSLOList.ReadOnly());
 }
 
+// The detail list's title names the selected item: a rename shows at once,
+// without selecting the row again; a refused one leaves the name.
+TEST_F(Stage1Test, RenameShowsTheNewNameInTheDetailTitle) {
+  TManageForm& f = Prepare();
+  ASSERT_TRUE(Click(f.OddSLOList, "Gruszka"));
+  ASSERT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka");
+  ASSERT_TRUE(f.SpizarniaOddRenTool.Click());
+  TypeAndEnter(f.OddSLOList, "Gruszka klapsa");
+  EXPECT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka klapsa");
+
+  Answer(1);  // the notice of the refused name
+  ASSERT_TRUE(f.SpizarniaOddRenTool.Click());
+  TypeAndEnter(f.OddSLOList, "Banan");
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(f.oddSLOSkladniki.Columns()[3].caption, "Gruszka klapsa");
+}
+
 TEST_F(Stage1Test, DeleteRemovesItemsForGoodWithoutAQuestion) {
   TManageForm& f = Prepare();
   ASSERT_TRUE(Click(f.SLOList, "Marchew"));
@@ -331,6 +348,16 @@ TEST_F(Stage1Test, ShowAddedSelectsExactlyTheItemsFromTheUsersPantry) {
   ASSERT_TRUE(Click(f.OddSLOList, "Banan suszony"));
   EXPECT_FALSE(f.SLOList.MultiSelect());
   EXPECT_THAT(SelectedCaptions(f.SLOList), IsEmpty());
+}
+
+// Right after opening, what the user's pantry brought before (Mark 1) in
+// every section, and nothing else.
+TEST_F(Stage1Test, ShowAddedRightAfterOpeningSelectsTheItemsBroughtBefore) {
+  state.NewPantry->GetZapasyFirst()->FirstChild->Mark = 1;  // Mleko
+  state.NewPantry->GetSkladnikiFirst()->Next->Mark = 1;     // a category, which has no row
+  TManageForm& f = Prepare();
+  EXPECT_TRUE(f.SLOShowTool.Click());
+  EXPECT_THAT(SelectedCaptions(f.SLOList), ElementsAre("Banan", "Mleko, " + kDate));
 }
 
 TEST_F(Stage1Test, ClickingAResultRowEndsTheMultipleSelection) {

@@ -154,6 +154,8 @@ TEST_F(Stage2Test, RenamingToAFreeNameLetsTheRecipeBeAddedWithItsLines) {
     ASSERT_TRUE(f.BookOddRenTool.Click());
     TypeAndEnter(f.BookOddList, "Barszcz ukraiński");
     EXPECT_EQ(SelectedCaptions(f.BookOddList), Strings{"Barszcz ukraiński"});
+    // The line list names the recipe anew at once.
+    EXPECT_EQ(Captions(f.BookOddListSkladniki), (Strings{"Barszcz ukraiński", "Buraki"}));
     EXPECT_EQ(f.Caption(), manage_texts::kStage2Caption);
     ASSERT_TRUE(f.BookOddMoveTool.Enabled());
 
@@ -332,6 +334,17 @@ TEST_F(Stage2Test, SettingAsideTakesOnlyTheInstallersRecipesBackToThePendingHalf
     EXPECT_EQ(SelectedCaptions(f.bookList), (Strings{"Rosół", "Sernik"}));
   });
   EXPECT_EQ(Outline(*state.NewBook), Outline(*Book(kNewBook)));
+}
+
+// Right after opening: the recipes the installer brought before (Mark 1),
+// and no sub-recipe of theirs.
+TEST_F(Stage2Test, ShowAddedRightAfterOpeningSelectsTheRecipesBroughtBefore) {
+  state.OldBook->GetRoot()->LastChild->Mark = 1;  // the empty folder, which has no row
+  Run([&](TManageForm& f) {
+    ASSERT_TRUE(f.BookShowAllTool.Click());
+    EXPECT_EQ(SelectedCaptions(f.bookList), (Strings{"Rosół", "Sernik"}));
+    EXPECT_EQ(SelectedCaptions(f.bookListPosition), (Strings{"Zupy", "Desery"}));
+  });
 }
 
 TEST_F(Stage2Test, ACategoryClickSelectsItsRecipesUntilTheNextClickOnTheRecipes) {
