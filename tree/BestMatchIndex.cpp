@@ -67,22 +67,6 @@ class KeyTable {
   size_t used_ = 0;
 };
 
-// A hash of the bytes as they are, eight at a time.
-uint64_t SpellingHash(std::string_view s) {
-  uint64_t h = s.size() * 0x9e3779b97f4a7c15ULL;
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 31;
-  }
-  uint64_t w = 0;
-  std::memcpy(&w, s.data() + i, s.size() - i);
-  h = (h ^ w) * 0x94d049bb133111ebULL;
-  return h ^ (h >> 29);
-}
-
 int64_t SaturatingTimes(int64_t a, uint8_t times) {
   int64_t product;
   return __builtin_mul_overflow(a, int64_t{times}, &product) ? std::numeric_limits<int64_t>::max()
@@ -135,34 +119,32 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  // Words by the key of their upper-cased form; the few words whose keys
-  // collide with another's are told apart by their text. Most words of a
-  // pantry recur in one spelling, which is kept with its word, so that only
-  // the first occurrence of a spelling is upper-cased and compared.
-  KeyTable byUpper, bySpelling;
-  std::vector<std::pair<std::string_view, uint32_t>> spellings;  // a spelling and its word
-  std::unordered_map<std::string, uint32_t> collided;
+  // Words by the key of their upper-cased form, each occurrence checked
+  // against the word's text in the one buffer of words, which stays small and
+  // near however many the names; a word whose key another word has already is
+  // chained behind it. Nothing is allocated per word or per name.
+  KeyTable byUpper;
+  std::vector<uint32_t> sameKey;  // per word: the next word of its key
   // The word of view; a new one is added, j being its place in its name.
   auto wordOf = [&](std::string_view view, size_t j) {
-    const auto next = static_cast<uint32_t>(words_.size());
     uint32_t& slot = byUpper.At(NameHash(view, 0));
-    bool added = slot == KeyTable::kEmpty;
-    if (added) slot = next;
-    uint32_t w = added ? next : slot;
-    if (!added && !SameName(words_[w], view)) {
-      const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
-      w = other->second;
-      added = fresh;
-    }
-    if (added) {
-      words_.push_back(cp1250::UpperCase(view));
-      firstPosition_.push_back(static_cast<uint32_t>(j));
-      repeatedIn_.emplace_back();
-    }
-    return w;
+    uint32_t last = KeyTable::kEmpty;
+    for (uint32_t w = slot; w != KeyTable::kEmpty; last = w, w = sameKey[w])
+      if (IsUpperCaseOf(Word(w), view)) return w;
+    const uint32_t added = WordCount();
+    (last == KeyTable::kEmpty ? slot : sameKey[last]) = added;
+    sameKey.push_back(KeyTable::kEmpty);
+    AppendUpperCase(wordText_, view);
+    wordAt_.push_back(static_cast<uint32_t>(wordText_.size()));
+    firstPosition_.push_back(static_cast<uint32_t>(j));
+    return added;
   };
+  // The names that hold a word more than once, by word; laid out per word
+  // once every name is read.
+  std::vector<std::pair<uint32_t, Holder>> repeated;
   std::vector<std::string_view> views;
   wordStart_.reserve(candidates_.size() + 1);
+  wordIds_.reserve(candidates_.size() * 4);
   signature_.reserve(candidates_.size());
   repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
@@ -178,19 +160,7 @@ void BestMatchIndex::EnsureWords() {
     views.clear();
     if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
     for (size_t j = 0; j < views.size(); ++j) {
-      const std::string_view view = views[j];
-      uint32_t& seen = bySpelling.At(SpellingHash(view));
-      uint32_t w;
-      if (seen != KeyTable::kEmpty && spellings[seen].first == view) {
-        w = spellings[seen].second;
-      } else {
-        w = wordOf(view, j);
-        // Another spelling under the same hash is not kept.
-        if (seen == KeyTable::kEmpty) {
-          seen = static_cast<uint32_t>(spellings.size());
-          spellings.emplace_back(view, w);
-        }
-      }
+      const uint32_t w = wordOf(views[j], j);
       firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
       wordIds_.push_back(w);
     }
@@ -210,39 +180,58 @@ void BestMatchIndex::EnsureWords() {
     signature_.push_back(signature);
     repeats_.push_back(static_cast<uint8_t>(repeats));
     // The first repeat of a word in this name lists the name once.
-    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
-      if (before(a) == 1) repeatedIn_[wordIds_[a]].push_back({k, repeats_.back(), signature});
+    if (repeats > 1)
+      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+        if (before(a) == 1) repeated.push_back({wordIds_[a], {k, repeats_.back(), signature}});
+  }
+  const uint32_t wordCount = WordCount();
+  repeatedStart_.assign(wordCount + 1, 0);
+  for (const auto& r : repeated)
+    ++repeatedStart_[r.first + 1];
+  for (uint32_t w = 0; w < wordCount; ++w)
+    repeatedStart_[w + 1] += repeatedStart_[w];
+  repeated_.resize(repeated.size());
+  {
+    std::vector<uint32_t> fill(repeatedStart_.begin(), repeatedStart_.end() - 1);
+    for (const auto& r : repeated)
+      repeated_[fill[r.first]++] = r.second;
   }
   // Every word's occurrences in one array, word after word, each word's in
   // the order of the candidates and of the places in their names.
-  occurrenceStart_.assign(words_.size() + 1, 0);
+  occurrenceStart_.assign(wordCount + 1, 0);
   for (uint32_t w : wordIds_)
     ++occurrenceStart_[w + 1];
-  for (size_t w = 0; w < words_.size(); ++w)
+  for (uint32_t w = 0; w < wordCount; ++w)
     occurrenceStart_[w + 1] += occurrenceStart_[w];
-  // The occurrences by place, each word's from one array made in the
-  // candidates' order: those of one place keep the candidates' order.
+  // The occurrences by place, each word's by place and then by candidate: all
+  // occurrences are first ordered by place, keeping the candidates' order,
+  // then dealt out to their words in that order. Two linear passes, whatever
+  // the words' lengths of lists.
   byPlace_.resize(wordIds_.size());
   {
-    std::vector<Place> inOrder(wordIds_.size());
-    std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
-    for (uint32_t k = 0; k < candidates_.size(); ++k)
+    struct At {
+      uint32_t a;  // the occurrence's index in wordIds_
+      uint32_t k;
+    };
+    std::vector<uint32_t> placeStart(maxWords_ + 1, 0);
+    for (uint32_t k = 0; k < count; ++k)
+      for (uint32_t j = 0; j < wordStart_[k + 1] - wordStart_[k]; ++j)
+        ++placeStart[j + 1];
+    for (int j = 0; j < maxWords_; ++j)
+      placeStart[j + 1] += placeStart[j];
+    std::vector<At> byPlace(wordIds_.size());
+    for (uint32_t k = 0; k < count; ++k)
       for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
-        inOrder[fill[wordIds_[a]]++] = {static_cast<uint16_t>(a - wordStart_[k]), k};
-    std::vector<uint32_t> count;
-    for (uint32_t w = 0; w < words_.size(); ++w) {
-      const uint32_t first = occurrenceStart_[w], last = occurrenceStart_[w + 1];
-      count.assign(maxWords_ + 1, first);
-      for (uint32_t i = first; i < last; ++i)
-        ++count[inOrder[i].first + 1];
-      for (int j = 0; j < maxWords_; ++j)
-        count[j + 1] += count[j] - first;
-      for (uint32_t i = first; i < last; ++i)
-        byPlace_[count[inOrder[i].first]++] = inOrder[i];
-    }
+        byPlace[placeStart[a - wordStart_[k]]++] = {a, k};
+    std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
+    for (const At& at : byPlace)
+      byPlace_[fill[wordIds_[at.a]]++] = {static_cast<uint16_t>(at.a - wordStart_[at.k]), at.k};
   }
-  for (uint32_t w = 0; w < words_.size(); ++w)
-    for (uint32_t off = 0; off < words_[w].size(); ++off)
+  // Every suffix of every word, sorted; the words lie in one buffer, so the
+  // comparisons read nearby memory.
+  suffixes_.reserve(wordText_.size());
+  for (uint32_t w = 0; w < wordCount; ++w)
+    for (uint32_t off = 0; off < wordAt_[w + 1] - wordAt_[w]; ++off)
       suffixes_.push_back({w, off});
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
@@ -284,12 +273,12 @@ void BestMatchIndex::EnsureWords() {
         groupStream_[end++] = wordIds_[a];
     }
   }
-  placesGone_.assign(words_.size(), 0);
+  placesGone_.assign(wordCount, 0);
   seen_.assign(candidates_.size(), 0);
   score_.assign(candidates_.size(), 0);
-  leftOutStamp_.assign(words_.size(), 0);
-  wordStamp_.assign(words_.size(), 0);
-  wordFirstHit_.assign(words_.size(), kNoHit);
+  leftOutStamp_.assign(wordCount, 0);
+  wordStamp_.assign(wordCount, 0);
+  wordFirstHit_.assign(wordCount, kNoHit);
 }
 
 void BestMatchIndex::EnsureOccurrences() {
@@ -303,7 +292,7 @@ void BestMatchIndex::EnsureOccurrences() {
 }
 
 std::string_view BestMatchIndex::SuffixText(const Suffix& s) const {
-  return std::string_view(words_[s.word]).substr(s.offset);
+  return Word(s.word).substr(s.offset);
 }
 
 void BestMatchIndex::Forget(PNode top) {
@@ -505,7 +494,7 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
   // A list's bound counts one occurrence of its word: the names that hold a
   // listed word more than once are scored apart.
   for (const HitList& l : lists_)
-    for (const Holder& h : repeatedIn_[l.word])
+    for (const Holder& h : RepeatedIn(l.word))
       if (beatenBy(h.candidate)) return true;
   // Every other name gains at most a list's bound from each list it is in.
   // Heaviest lists first: a name in none of the lists from p on, whose bounds
@@ -580,7 +569,8 @@ void BestMatchIndex::PrepareSearch(std::string_view name) {
     for (auto s = first; s != last; ++s) {
       const uint32_t w = s->word;
       WordHit hit = WordHit::Inner;
-      if (s->offset == 0) hit = words_[w].size() == key.size() ? WordHit::Whole : WordHit::Start;
+      if (s->offset == 0)
+        hit = wordAt_[w + 1] - wordAt_[w] == key.size() ? WordHit::Whole : WordHit::Start;
       if (wordStamp_[w] != stamp_) {
         wordStamp_[w] = stamp_;
         wordFirstHit_[w] = kNoHit;
@@ -738,7 +728,7 @@ BestMatch BestMatchIndex::Rank() {
   // it is too low for a name met above, but that name was weighed above with
   // a true bound, and scoring it again changes nothing.
   for (uint32_t w : leftOutWords_)
-    for (const Holder& h : repeatedIn_[w])
+    for (const Holder& h : RepeatedIn(w))
       if (alive_[h.candidate]) maybe_.push_back({gainBound(h.signature, h.repeats), h.candidate});
   // A name that can no longer beat the best is not scored in full.
   for (const Hope& h : maybe_) {

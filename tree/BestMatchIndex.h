@@ -24,7 +24,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "data/TTreeAO.h"
@@ -136,8 +135,15 @@ class BestMatchIndex {
   std::vector<uint64_t> valueKeys_;  // per candidate: its KindlessValueHash
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
-  int maxWords_ = 0;                // the most words of one candidate name
-  std::vector<std::string> words_;  // distinct upper-cased candidate words
+  int maxWords_ = 0;  // the most words of one candidate name
+  // The distinct candidate words, upper-cased, one after the other in one
+  // buffer: word w is wordText_[wordAt_[w]..wordAt_[w + 1]).
+  std::string wordText_;
+  std::vector<uint32_t> wordAt_ = std::vector<uint32_t>(1, 0);
+  uint32_t WordCount() const { return static_cast<uint32_t>(wordAt_.size()) - 1; }
+  std::string_view Word(uint32_t w) const {
+    return {wordText_.data() + wordAt_[w], wordAt_[w + 1] - wordAt_[w]};
+  }
   // Per word: its occurrences, in the order of the candidates; word w's are
   // occurrences_[occurrenceStart_[w]..[w+1]), one array for all words. Only
   // the word by word search walks them, and makes them when first needed.
@@ -167,7 +173,13 @@ class BestMatchIndex {
     uint8_t repeats;
     uint64_t signature;
   };
-  std::vector<std::vector<Holder>> repeatedIn_;
+  // Word w's are repeated_[repeatedStart_[w]..[w + 1]), in the candidates'
+  // order.
+  std::vector<uint32_t> repeatedStart_;
+  std::vector<Holder> repeated_;
+  std::span<const Holder> RepeatedIn(uint32_t w) const {
+    return {repeated_.data() + repeatedStart_[w], repeated_.data() + repeatedStart_[w + 1]};
+  }
   std::vector<uint64_t> signature_;  // per candidate: one bit per word, modulo 64
   // The candidates by KindlessValueHash, each key's together in one run of
   // groupStream_ (from groupStart_[g] to groupEnd_[g]), in the candidates'

@@ -123,6 +123,32 @@ uint64_t NameHash(std::string_view name, TItemKind kind) {
   return Mix(h, 0);
 }
 
+void AppendUpperCase(std::string& out, std::string_view text) {
+  const UpperCase& upper = Upper();
+  const size_t at = out.size();
+  out.resize(at + text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    out[at + i] = static_cast<char>(upper.table[static_cast<unsigned char>(text[i])]);
+}
+
+bool IsUpperCaseOf(std::string_view upper, std::string_view text) {
+  if (upper.size() != text.size()) return false;
+  const UpperCase& table = Upper();
+  const size_t n = text.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, text.data() + i, 8);
+    std::memcpy(&b, upper.data() + i, 8);
+    if (UpperWord(a, 8, table) != b) return false;
+  }
+  if (i == n) return true;
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, text.data() + i, n - i);
+  std::memcpy(&b, upper.data() + i, n - i);
+  return UpperWord(a, n - i, table) == b;
+}
+
 uint64_t RecipeHash(const ItemData& item) {
   return MixValue(NameHash(item.Name, item.Kind), item.Amount);
 }

@@ -52,6 +52,41 @@ TEST(ItemKeysTest, NamesEqualUnderNameEqualityHashAlike) {
   }
 }
 
+TEST(ItemKeysTest, UpperCaseFormsAgreeWithNameEquality) {
+  // Names of every length, so that each place of a word of eight and the
+  // bytes after the last whole word are compared; the upper-cased form of one
+  // name against the bytes of another.
+  std::mt19937 rng(11);
+  const std::string letters = treetext::C("aąbcćdeęfghijklłmnńoóprsśtuwyzźżAĄĆŁŚŻ 0123456789-,.%");
+  auto random = [&](size_t n) {
+    std::string name;
+    for (; n > 0; --n)
+      name += letters[rng() % letters.size()];
+    return name;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = random(rng() % 30);
+    std::string out = "kept";
+    AppendUpperCase(out, name);
+    ASSERT_EQ(out, "kept" + cp1250::UpperCase(name));
+    const std::string upper = out.substr(4);
+    const std::string other = rng() % 2 ? random(name.size()) : random(rng() % 30);
+    for (const std::string& text : {name, cp1250::LowerCase(name), other})
+      ASSERT_EQ(IsUpperCaseOf(upper, text), cp1250::NamesEqual(name, text))
+          << treetext::U(name) << " / " << treetext::U(text);
+  }
+  // One differing byte at each place, in the whole words and in the rest.
+  const std::string name = treetext::C("Żółty ser gouda, plastry");
+  const std::string upper = cp1250::UpperCase(name);
+  for (size_t at = 0; at < name.size(); ++at) {
+    std::string changed = name;
+    changed[at] = changed[at] == 'x' ? 'y' : 'x';
+    EXPECT_FALSE(IsUpperCaseOf(upper, changed)) << at;
+  }
+  EXPECT_TRUE(IsUpperCaseOf(upper, name));
+  EXPECT_FALSE(IsUpperCaseOf(upper, name + " "));
+}
+
 TEST(ItemKeysTest, MatchingItemsHashAlike) {
   using treetext::Item;
   struct Case {
