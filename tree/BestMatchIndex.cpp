@@ -24,48 +24,66 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }
 
 // Numbers by 64-bit key in a flat open-addressing table that starts small and
-// grows by doubling: for the words of the names, which are few however many
-// the names.
+// grows by doubling: for the words of the names. A key and its number share a
+// slot, so that a probe reads one place of memory.
 class KeyTable {
  public:
   static constexpr uint32_t kEmpty = UINT32_MAX;
   // The number under key. A new key gets a slot holding kEmpty, which the
   // caller fills; the reference holds until the next call.
   uint32_t& At(uint64_t key) {
-    if ((used_ + 1) * 2 > keys_.size()) Grow();
-    const size_t at = Find(key);
-    if (values_[at] == kEmpty) {
-      keys_[at] = key;
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = slots_[Find(key)];
+    if (slot.value == kEmpty) {
+      slot.key = key;
       ++used_;
     }
-    return values_[at];
+    return slot.value;
   }
 
  private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t value = kEmpty;
+  };
   size_t Find(uint64_t key) const {
-    const size_t mask = keys_.size() - 1;
+    const size_t mask = slots_.size() - 1;
     size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-    while (values_[i] != kEmpty && keys_[i] != key)
+    while (slots_[i].value != kEmpty && slots_[i].key != key)
       i = (i + 1) & mask;
     return i;
   }
   void Grow() {
-    std::vector<uint64_t> keys = std::move(keys_);
-    std::vector<uint32_t> values = std::move(values_);
-    keys_.assign(std::max<size_t>(256, keys.size() * 2), 0);
-    values_.assign(keys_.size(), kEmpty);
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (values[i] != kEmpty) {
-        const size_t at = Find(keys[i]);
-        keys_[at] = keys[i];
-        values_[at] = values[i];
-      }
+    std::vector<Slot> slots = std::move(slots_);
+    slots_.assign(std::max<size_t>(256, slots.size() * 2), Slot{});
+    for (const Slot& s : slots)
+      if (s.value != kEmpty) slots_[Find(s.key)] = s;
   }
 
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> values_;
+  std::vector<Slot> slots_;
   size_t used_ = 0;
 };
+
+// A hash of the n bytes at p, eight at a time; the seven bytes after them
+// must be readable (their values do not count).
+uint64_t WordHash(const char* p, size_t n) {
+  static_assert(std::endian::native == std::endian::little, "the mask keeps the first bytes");
+  uint64_t h = n * 0x9e3779b97f4a7c15ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
+  }
+  if (i < n) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    w &= ~uint64_t{0} >> (64 - 8 * (n - i));
+    h = (h ^ w) * 0x94d049bb133111ebULL;
+  }
+  return h ^ (h >> 29);
+}
 
 int64_t SaturatingTimes(int64_t a, uint8_t times) {
   int64_t product;
@@ -119,22 +137,24 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  // Words by the key of their upper-cased form, each occurrence checked
-  // against the word's text in the one buffer of words, which stays small and
-  // near however many the names; a word whose key another word has already is
-  // chained behind it. Nothing is allocated per word or per name.
-  KeyTable byUpper;
+  // Each name is upper-cased whole, eight bytes at a time, and its words are
+  // looked up by the hash of their upper-cased bytes, each checked against
+  // the one buffer of words, which stays small and near however many the
+  // names: nothing is allocated per word or per name. Words whose hashes
+  // collide are chained.
+  KeyTable byText;
   std::vector<uint32_t> sameKey;  // per word: the next word of its key
-  // The word of view; a new one is added, j being its place in its name.
-  auto wordOf = [&](std::string_view view, size_t j) {
-    uint32_t& slot = byUpper.At(NameHash(view, 0));
+  // The word whose upper-cased form is text; a new one is added, j being
+  // its place in its name.
+  auto wordOf = [&](std::string_view text, size_t j) {
+    uint32_t& slot = byText.At(WordHash(text.data(), text.size()));
     uint32_t last = KeyTable::kEmpty;
     for (uint32_t w = slot; w != KeyTable::kEmpty; last = w, w = sameKey[w])
-      if (IsUpperCaseOf(Word(w), view)) return w;
+      if (Word(w) == text) return w;
     const uint32_t added = WordCount();
     (last == KeyTable::kEmpty ? slot : sameKey[last]) = added;
     sameKey.push_back(KeyTable::kEmpty);
-    AppendUpperCase(wordText_, view);
+    wordText_.append(text);
     wordAt_.push_back(static_cast<uint32_t>(wordText_.size()));
     firstPosition_.push_back(static_cast<uint32_t>(j));
     return added;
@@ -158,9 +178,17 @@ void BestMatchIndex::EnsureWords() {
     if (k + 4 < count && alive_[k + 4]) __builtin_prefetch(candidates_[k + 4]->Item->Name.data());
     // A candidate gone has left the tree with its name: it gets no words.
     views.clear();
-    if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
+    std::string_view name;
+    if (alive_[k]) {
+      name = candidates_[k]->Item->Name;
+      SplitWordViews(name, views);
+      upper_.clear();
+      AppendUpperCase(upper_, name);
+      upper_.append(8, '\0');  // for WordHash
+    }
     for (size_t j = 0; j < views.size(); ++j) {
-      const uint32_t w = wordOf(views[j], j);
+      const std::string_view text(upper_.data() + (views[j].data() - name.data()), views[j].size());
+      const uint32_t w = wordOf(text, j);
       firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
       wordIds_.push_back(w);
     }

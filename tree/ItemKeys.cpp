@@ -125,28 +125,22 @@ uint64_t NameHash(std::string_view name, TItemKind kind) {
 
 void AppendUpperCase(std::string& out, std::string_view text) {
   const UpperCase& upper = Upper();
-  const size_t at = out.size();
-  out.resize(at + text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    out[at + i] = static_cast<char>(upper.table[static_cast<unsigned char>(text[i])]);
-}
-
-bool IsUpperCaseOf(std::string_view upper, std::string_view text) {
-  if (upper.size() != text.size()) return false;
-  const UpperCase& table = Upper();
-  const size_t n = text.size();
+  const size_t at = out.size(), n = text.size();
+  out.resize(at + n);
+  char* to = out.data() + at;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    uint64_t a, b;
-    std::memcpy(&a, text.data() + i, 8);
-    std::memcpy(&b, upper.data() + i, 8);
-    if (UpperWord(a, 8, table) != b) return false;
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    word = UpperWord(word, 8, upper);
+    std::memcpy(to + i, &word, 8);
   }
-  if (i == n) return true;
-  uint64_t a = 0, b = 0;
-  std::memcpy(&a, text.data() + i, n - i);
-  std::memcpy(&b, upper.data() + i, n - i);
-  return UpperWord(a, n - i, table) == b;
+  if (i < n) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, n - i);
+    word = UpperWord(word, n - i, upper);
+    std::memcpy(to + i, &word, n - i);
+  }
 }
 
 uint64_t RecipeHash(const ItemData& item) {

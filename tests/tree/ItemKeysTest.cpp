@@ -53,38 +53,36 @@ TEST(ItemKeysTest, NamesEqualUnderNameEqualityHashAlike) {
 }
 
 TEST(ItemKeysTest, UpperCaseFormsAgreeWithNameEquality) {
-  // Names of every length, so that each place of a word of eight and the
-  // bytes after the last whole word are compared; the upper-cased form of one
-  // name against the bytes of another.
+  auto upper = [](std::string_view text) {
+    std::string out = "kept";
+    AppendUpperCase(out, text);
+    EXPECT_EQ(out.substr(0, 4), "kept");
+    return out.substr(4);
+  };
+  // Every pair of bytes, alone and at each place of a word of eight and of
+  // the bytes after the last whole word.
+  const std::string around = "abcdefghiJKLMNOPQRS";
+  for (int a = 1; a < 256; ++a)
+    for (int b = 1; b < 256; ++b) {
+      const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+      ASSERT_EQ(upper(x) == upper(y), cp1250::NamesEqual(x, y)) << a << " " << b;
+      if ((a * 7 + b) % 13 != 0) continue;  // a sample of the pairs at every place
+      for (size_t at = 0; at <= around.size(); ++at) {
+        std::string p = around, q = around;
+        p.insert(at, x);
+        q.insert(at, y);
+        ASSERT_EQ(upper(p) == upper(q), cp1250::NamesEqual(p, q)) << a << " " << b << " " << at;
+      }
+    }
+  // Names of every length against the plain upper-casing.
   std::mt19937 rng(11);
   const std::string letters = treetext::C("aąbcćdeęfghijklłmnńoóprsśtuwyzźżAĄĆŁŚŻ 0123456789-,.%");
-  auto random = [&](size_t n) {
+  for (int i = 0; i < 2000; ++i) {
     std::string name;
-    for (; n > 0; --n)
+    for (int n = static_cast<int>(rng() % 30); n > 0; --n)
       name += letters[rng() % letters.size()];
-    return name;
-  };
-  for (int i = 0; i < 3000; ++i) {
-    const std::string name = random(rng() % 30);
-    std::string out = "kept";
-    AppendUpperCase(out, name);
-    ASSERT_EQ(out, "kept" + cp1250::UpperCase(name));
-    const std::string upper = out.substr(4);
-    const std::string other = rng() % 2 ? random(name.size()) : random(rng() % 30);
-    for (const std::string& text : {name, cp1250::LowerCase(name), other})
-      ASSERT_EQ(IsUpperCaseOf(upper, text), cp1250::NamesEqual(name, text))
-          << treetext::U(name) << " / " << treetext::U(text);
+    ASSERT_EQ(upper(name), cp1250::UpperCase(name)) << treetext::U(name);
   }
-  // One differing byte at each place, in the whole words and in the rest.
-  const std::string name = treetext::C("Żółty ser gouda, plastry");
-  const std::string upper = cp1250::UpperCase(name);
-  for (size_t at = 0; at < name.size(); ++at) {
-    std::string changed = name;
-    changed[at] = changed[at] == 'x' ? 'y' : 'x';
-    EXPECT_FALSE(IsUpperCaseOf(upper, changed)) << at;
-  }
-  EXPECT_TRUE(IsUpperCaseOf(upper, name));
-  EXPECT_FALSE(IsUpperCaseOf(upper, name + " "));
 }
 
 TEST(ItemKeysTest, MatchingItemsHashAlike) {
