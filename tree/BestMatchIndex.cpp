@@ -362,7 +362,7 @@ uint32_t BestMatchIndex::GroupOf(uint64_t key) const {
   return groupOf_.groups[i];
 }
 
-PNode BestMatchIndex::FindExact(std::string_view name) {
+PNode BestMatchIndex::FindExact(std::string_view name, uint64_t nameKey) {
   // An upgrade keeps the order of the pantry, so the name sought is most often
   // that of the candidate after the last answer, which then is the answer when
   // no earlier candidate has its name.
@@ -374,7 +374,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   }
   PNode exact = nullptr;
   byName_.VisitLive(
-      NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
+      nameKey, [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) {
         if (!SameName(candidates_[k]->Item->Name, name)) return false;
         exact = candidates_[k];
@@ -425,15 +425,43 @@ void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
     __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
 }
 
+void BestMatchIndex::PrefetchNamed(uint64_t nameKey, int stage) const {
+  if (stage < 2) {
+    byName_.Prefetch(nameKey, stage);
+    return;
+  }
+  if (stage == 2) {
+    byName_.FirstBulkValue(nameKey);  // starts the skips toward the cache
+    return;
+  }
+  uint32_t k = UINT32_MAX;
+  byName_.PeekLive(nameKey, 1, [&](uint32_t c) { k = c; });
+  if (k == UINT32_MAX) return;
+  // A candidate gone may have left the tree: its node is not read.
+  if (stage == 3) {
+    __builtin_prefetch(&candidates_[k]);
+    __builtin_prefetch(&alive_[k]);
+    return;
+  }
+  if (!alive_[k]) return;
+  const PNode node = candidates_[k];
+  if (stage == 4)
+    __builtin_prefetch(node);
+  else if (stage == 5)
+    __builtin_prefetch(node->Item.get());
+  else
+    __builtin_prefetch(node->Item->Name.data());
+}
+
 BestMatch BestMatchIndex::Find(std::string_view name) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, NameHash(name, 0))) return {exact, true};
   return FindByWords(name);
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name, const ItemData& valuesOf) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, NameHash(name, 0))) return {exact, true};
   const bool someEqual = byValues_.VisitLive(
       KindlessValueHash(valuesOf), [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); });
@@ -450,8 +478,13 @@ uint32_t BestMatchIndex::FirstLivePlace(uint32_t w) {
 }
 
 BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf) {
+  return FindTaken(name, valuesOf, NameHash(name, 0));
+}
+
+BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf,
+                                    uint64_t nameKey) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, nameKey)) return {exact, true};
   const uint64_t key = KindlessValueHash(valuesOf);
   auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
   // Before the word tables exist, a candidate of equal values must be seen

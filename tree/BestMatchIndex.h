@@ -52,6 +52,16 @@ class BestMatchIndex {
   // strongest hits finds a name that beats the best of them, so that many
   // names sharing a common word do not cost a walk over all of them.
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
+  // The same, nameKey being NameHash(name, 0), for a caller that has hashed
+  // the name already (to fetch ahead with PrefetchNamed).
+  BestMatch FindTaken(std::string_view name, const ItemData& valuesOf, uint64_t nameKey);
+  // Starts bringing what the exact lookup of the name of nameKey reads
+  // toward the cache, for a caller that knows its next searches; in stages 0
+  // to kNamedStages - 1, each some searches after the one before: the
+  // bucket, its first entry, the skips, the first live entry's place, its
+  // node, item and name. A hint only.
+  static constexpr int kNamedStages = 7;
+  void PrefetchNamed(uint64_t nameKey, int stage) const;
   // The first candidate still in the tree, in tree order, of that kind whose
   // name equals name; null when there is none.
   PNode FirstNamed(std::string_view name, TItemKind kind);
@@ -101,7 +111,7 @@ class BestMatchIndex {
   };
   static constexpr uint32_t kNoHit = UINT32_MAX;
 
-  PNode FindExact(std::string_view name);
+  PNode FindExact(std::string_view name, uint64_t nameKey);
   BestMatch FindByWords(std::string_view name);
   void EnsureWords();
   void EnsureOccurrences();
