@@ -425,32 +425,29 @@ void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
     __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
 }
 
-void BestMatchIndex::PrefetchNamed(uint64_t nameKey, int stage) const {
+void BestMatchIndex::PrefetchNamed(NamedAhead& ahead, int stage) const {
+  const uint64_t key = ahead.nameKey;
   if (stage < 2) {
-    byName_.Prefetch(nameKey, stage);
-    return;
+    byName_.Prefetch(key, stage);
+  } else if (stage == 2) {
+    byName_.FirstBulkValue(key);  // starts the skips toward the cache
+  } else if (stage == 3) {
+    ahead.candidate = UINT32_MAX;
+    byName_.PeekLive(key, 1, [&](uint32_t c) { ahead.candidate = c; });
+    if (ahead.candidate == UINT32_MAX) return;
+    __builtin_prefetch(&candidates_[ahead.candidate]);
+    __builtin_prefetch(&alive_[ahead.candidate]);
+  } else if (stage == 4) {
+    // A candidate gone may have left the tree: its node is not read.
+    const uint32_t k = ahead.candidate;
+    ahead.node = k != UINT32_MAX && alive_[k] ? candidates_[k] : nullptr;
+    if (ahead.node) __builtin_prefetch(ahead.node);
+  } else if (ahead.node) {
+    if (stage == 5)
+      __builtin_prefetch(ahead.node->Item.get());
+    else
+      __builtin_prefetch(ahead.node->Item->Name.data());
   }
-  if (stage == 2) {
-    byName_.FirstBulkValue(nameKey);  // starts the skips toward the cache
-    return;
-  }
-  uint32_t k = UINT32_MAX;
-  byName_.PeekLive(nameKey, 1, [&](uint32_t c) { k = c; });
-  if (k == UINT32_MAX) return;
-  // A candidate gone may have left the tree: its node is not read.
-  if (stage == 3) {
-    __builtin_prefetch(&candidates_[k]);
-    __builtin_prefetch(&alive_[k]);
-    return;
-  }
-  if (!alive_[k]) return;
-  const PNode node = candidates_[k];
-  if (stage == 4)
-    __builtin_prefetch(node);
-  else if (stage == 5)
-    __builtin_prefetch(node->Item.get());
-  else
-    __builtin_prefetch(node->Item->Name.data());
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name) {

@@ -55,13 +55,18 @@ class BestMatchIndex {
   // The same, nameKey being NameHash(name, 0), for a caller that has hashed
   // the name already (to fetch ahead with PrefetchNamed).
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf, uint64_t nameKey);
-  // Starts bringing what the exact lookup of the name of nameKey reads
-  // toward the cache, for a caller that knows its next searches; in stages 0
-  // to kNamedStages - 1, each some searches after the one before: the
-  // bucket, its first entry, the skips, the first live entry's place, its
-  // node, item and name. A hint only.
+  // Starts bringing what the exact lookup of a name reads toward the cache,
+  // for a caller that knows its next searches: ahead starts as {NameHash of
+  // the name, 0} and goes through stages 0 to kNamedStages - 1, each some
+  // searches after the one before: the bucket, its first entry, the skips,
+  // the first live entry's place, its node, item and name. A hint only.
+  struct NamedAhead {
+    uint64_t nameKey = 0;
+    uint32_t candidate = UINT32_MAX;  // the first live one of the key, from stage 3
+    PNode node = nullptr;             // its node, from stage 4
+  };
   static constexpr int kNamedStages = 7;
-  void PrefetchNamed(uint64_t nameKey, int stage) const;
+  void PrefetchNamed(NamedAhead& ahead, int stage) const;
   // The first candidate still in the tree, in tree order, of that kind whose
   // name equals name; null when there is none.
   PNode FirstNamed(std::string_view name, TItemKind kind);

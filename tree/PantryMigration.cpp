@@ -231,13 +231,21 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
       for (PNode s = category->FirstChild; s; s = s->Next)
         items.push_back({s, NameHash(s->Item->Name, 0)});
   constexpr int kStages = BestMatchIndex::kNamedStages;
-  for (size_t j = 0; j < items.size() && j < 2 * kStages; ++j)
-    matcher.PrefetchNamed(items[j].nameKey, 0);
+  constexpr size_t kAhead = 2 * kStages;
+  // The lookaheads of the next kAhead items, by position mod 16.
+  std::array<BestMatchIndex::NamedAhead, 16> ahead;
+  static_assert(kAhead < ahead.size());
+  auto stage = [&](size_t j, int s) {
+    if (j >= items.size()) return;
+    BestMatchIndex::NamedAhead& a = ahead[j % ahead.size()];
+    if (s == 0) a = {items[j].nameKey};
+    matcher.PrefetchNamed(a, s);
+  };
+  for (size_t j = 0; j < kAhead; ++j)
+    stage(j, 0);
   for (size_t i = 0; i < items.size(); ++i) {
-    for (int stage = kStages - 1; stage >= 0; --stage) {
-      const size_t j = i + 2 * (kStages - static_cast<size_t>(stage));
-      if (j < items.size()) matcher.PrefetchNamed(items[j].nameKey, stage);
-    }
+    for (int s = kStages - 1; s >= 0; --s)
+      stage(i + kAhead - 2 * static_cast<size_t>(s), s);
     const PNode s = items[i].node;
     // A match that is not exact is taken only on equal values.
     const BestMatch found = matcher.FindTaken(s->Item->Name, *s->Item, items[i].nameKey);
