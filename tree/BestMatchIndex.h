@@ -56,10 +56,11 @@ class BestMatchIndex {
   // the name already (to fetch ahead with PrefetchNamed).
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf, uint64_t nameKey);
   // Starts bringing what the exact lookup of a name reads toward the cache,
-  // for a caller that knows its next searches: ahead starts as {NameHash of
-  // the name, 0} and goes through stages 0 to kNamedStages - 1, each some
-  // searches after the one before: the bucket, its first entry, the skips,
-  // the first live entry's place, its node, item and name. A hint only.
+  // for a caller that knows its next searches: ahead starts as
+  // {NameHash(name, 0)} and goes through stages 0 to kNamedStages - 1, each
+  // some searches after the one before: the bucket, its first entry, the
+  // skips, the first live entry's place, its node, item and name. A hint
+  // only: the lookup itself reads everything again.
   struct NamedAhead {
     uint64_t nameKey = 0;
     uint32_t candidate = UINT32_MAX;  // the first live one of the key, from stage 3
