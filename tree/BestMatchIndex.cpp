@@ -24,62 +24,64 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }
 
 // Numbers by 64-bit key in a flat open-addressing table that starts small and
-// grows by doubling: for the words of the names, which are few however many
-// the names.
+// grows by doubling: for the words of the names. A key and its number share a
+// slot, so that a probe reads one place of memory.
 class KeyTable {
  public:
   static constexpr uint32_t kEmpty = UINT32_MAX;
   // The number under key. A new key gets a slot holding kEmpty, which the
   // caller fills; the reference holds until the next call.
   uint32_t& At(uint64_t key) {
-    if ((used_ + 1) * 2 > keys_.size()) Grow();
-    const size_t at = Find(key);
-    if (values_[at] == kEmpty) {
-      keys_[at] = key;
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = slots_[Find(key)];
+    if (slot.value == kEmpty) {
+      slot.key = key;
       ++used_;
     }
-    return values_[at];
+    return slot.value;
   }
 
  private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t value = kEmpty;
+  };
   size_t Find(uint64_t key) const {
-    const size_t mask = keys_.size() - 1;
+    const size_t mask = slots_.size() - 1;
     size_t i = static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-    while (values_[i] != kEmpty && keys_[i] != key)
+    while (slots_[i].value != kEmpty && slots_[i].key != key)
       i = (i + 1) & mask;
     return i;
   }
   void Grow() {
-    std::vector<uint64_t> keys = std::move(keys_);
-    std::vector<uint32_t> values = std::move(values_);
-    keys_.assign(std::max<size_t>(256, keys.size() * 2), 0);
-    values_.assign(keys_.size(), kEmpty);
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (values[i] != kEmpty) {
-        const size_t at = Find(keys[i]);
-        keys_[at] = keys[i];
-        values_[at] = values[i];
-      }
+    std::vector<Slot> slots = std::move(slots_);
+    slots_.assign(std::max<size_t>(256, slots.size() * 2), Slot{});
+    for (const Slot& s : slots)
+      if (s.value != kEmpty) slots_[Find(s.key)] = s;
   }
 
-  std::vector<uint64_t> keys_;
-  std::vector<uint32_t> values_;
+  std::vector<Slot> slots_;
   size_t used_ = 0;
 };
 
-// A hash of the bytes as they are, eight at a time.
-uint64_t SpellingHash(std::string_view s) {
-  uint64_t h = s.size() * 0x9e3779b97f4a7c15ULL;
+// A hash of the n bytes at p, eight at a time; the seven bytes after them
+// must be readable (their values do not count).
+uint64_t WordHash(const char* p, size_t n) {
+  static_assert(std::endian::native == std::endian::little, "the mask keeps the first bytes");
+  uint64_t h = n * 0x9e3779b97f4a7c15ULL;
   size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
+  for (; i + 8 <= n; i += 8) {
     uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
+    std::memcpy(&w, p + i, 8);
     h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
     h ^= h >> 31;
   }
-  uint64_t w = 0;
-  std::memcpy(&w, s.data() + i, s.size() - i);
-  h = (h ^ w) * 0x94d049bb133111ebULL;
+  if (i < n) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    w &= ~uint64_t{0} >> (64 - 8 * (n - i));
+    h = (h ^ w) * 0x94d049bb133111ebULL;
+  }
   return h ^ (h >> 29);
 }
 
@@ -135,34 +137,34 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
 void BestMatchIndex::EnsureWords() {
   if (wordsBuilt_) return;
   wordsBuilt_ = true;
-  // Words by the key of their upper-cased form; the few words whose keys
-  // collide with another's are told apart by their text. Most words of a
-  // pantry recur in one spelling, which is kept with its word, so that only
-  // the first occurrence of a spelling is upper-cased and compared.
-  KeyTable byUpper, bySpelling;
-  std::vector<std::pair<std::string_view, uint32_t>> spellings;  // a spelling and its word
-  std::unordered_map<std::string, uint32_t> collided;
-  // The word of view; a new one is added, j being its place in its name.
-  auto wordOf = [&](std::string_view view, size_t j) {
-    const auto next = static_cast<uint32_t>(words_.size());
-    uint32_t& slot = byUpper.At(NameHash(view, 0));
-    bool added = slot == KeyTable::kEmpty;
-    if (added) slot = next;
-    uint32_t w = added ? next : slot;
-    if (!added && !SameName(words_[w], view)) {
-      const auto [other, fresh] = collided.try_emplace(cp1250::UpperCase(view), next);
-      w = other->second;
-      added = fresh;
-    }
-    if (added) {
-      words_.push_back(cp1250::UpperCase(view));
-      firstPosition_.push_back(static_cast<uint32_t>(j));
-      repeatedIn_.emplace_back();
-    }
-    return w;
+  // Each name is upper-cased whole, eight bytes at a time, and its words are
+  // looked up by the hash of their upper-cased bytes, each checked against
+  // the one buffer of words, which stays small and near however many the
+  // names: nothing is allocated per word or per name. Words whose hashes
+  // collide are chained.
+  KeyTable byText;
+  std::vector<uint32_t> sameKey;  // per word: the next word of its key
+  // The word whose upper-cased form is text; a new one is added, j being
+  // its place in its name.
+  auto wordOf = [&](std::string_view text, size_t j) {
+    uint32_t& slot = byText.At(WordHash(text.data(), text.size()));
+    uint32_t last = KeyTable::kEmpty;
+    for (uint32_t w = slot; w != KeyTable::kEmpty; last = w, w = sameKey[w])
+      if (Word(w) == text) return w;
+    const uint32_t added = WordCount();
+    (last == KeyTable::kEmpty ? slot : sameKey[last]) = added;
+    sameKey.push_back(KeyTable::kEmpty);
+    wordText_.append(text);
+    wordAt_.push_back(static_cast<uint32_t>(wordText_.size()));
+    firstPosition_.push_back(static_cast<uint32_t>(j));
+    return added;
   };
+  // The names that hold a word more than once, by word; laid out per word
+  // once every name is read.
+  std::vector<std::pair<uint32_t, Holder>> repeated;
   std::vector<std::string_view> views;
   wordStart_.reserve(candidates_.size() + 1);
+  wordIds_.reserve(candidates_.size() * 4);
   signature_.reserve(candidates_.size());
   repeats_.reserve(candidates_.size());
   wordStart_.push_back(0);
@@ -176,21 +178,17 @@ void BestMatchIndex::EnsureWords() {
     if (k + 4 < count && alive_[k + 4]) __builtin_prefetch(candidates_[k + 4]->Item->Name.data());
     // A candidate gone has left the tree with its name: it gets no words.
     views.clear();
-    if (alive_[k]) SplitWordViews(candidates_[k]->Item->Name, views);
+    std::string_view name;
+    if (alive_[k]) {
+      name = candidates_[k]->Item->Name;
+      SplitWordViews(name, views);
+      upper_.clear();
+      AppendUpperCase(upper_, name);
+      upper_.append(8, '\0');  // for WordHash
+    }
     for (size_t j = 0; j < views.size(); ++j) {
-      const std::string_view view = views[j];
-      uint32_t& seen = bySpelling.At(SpellingHash(view));
-      uint32_t w;
-      if (seen != KeyTable::kEmpty && spellings[seen].first == view) {
-        w = spellings[seen].second;
-      } else {
-        w = wordOf(view, j);
-        // Another spelling under the same hash is not kept.
-        if (seen == KeyTable::kEmpty) {
-          seen = static_cast<uint32_t>(spellings.size());
-          spellings.emplace_back(view, w);
-        }
-      }
+      const std::string_view text(upper_.data() + (views[j].data() - name.data()), views[j].size());
+      const uint32_t w = wordOf(text, j);
       firstPosition_[w] = std::min(firstPosition_[w], static_cast<uint32_t>(j));
       wordIds_.push_back(w);
     }
@@ -210,39 +208,58 @@ void BestMatchIndex::EnsureWords() {
     signature_.push_back(signature);
     repeats_.push_back(static_cast<uint8_t>(repeats));
     // The first repeat of a word in this name lists the name once.
-    for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
-      if (before(a) == 1) repeatedIn_[wordIds_[a]].push_back({k, repeats_.back(), signature});
+    if (repeats > 1)
+      for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
+        if (before(a) == 1) repeated.push_back({wordIds_[a], {k, repeats_.back(), signature}});
+  }
+  const uint32_t wordCount = WordCount();
+  repeatedStart_.assign(wordCount + 1, 0);
+  for (const auto& r : repeated)
+    ++repeatedStart_[r.first + 1];
+  for (uint32_t w = 0; w < wordCount; ++w)
+    repeatedStart_[w + 1] += repeatedStart_[w];
+  repeated_.resize(repeated.size());
+  {
+    std::vector<uint32_t> fill(repeatedStart_.begin(), repeatedStart_.end() - 1);
+    for (const auto& r : repeated)
+      repeated_[fill[r.first]++] = r.second;
   }
   // Every word's occurrences in one array, word after word, each word's in
   // the order of the candidates and of the places in their names.
-  occurrenceStart_.assign(words_.size() + 1, 0);
+  occurrenceStart_.assign(wordCount + 1, 0);
   for (uint32_t w : wordIds_)
     ++occurrenceStart_[w + 1];
-  for (size_t w = 0; w < words_.size(); ++w)
+  for (uint32_t w = 0; w < wordCount; ++w)
     occurrenceStart_[w + 1] += occurrenceStart_[w];
-  // The occurrences by place, each word's from one array made in the
-  // candidates' order: those of one place keep the candidates' order.
+  // The occurrences by place, each word's by place and then by candidate: all
+  // occurrences are first ordered by place, keeping the candidates' order,
+  // then dealt out to their words in that order. Two linear passes, whatever
+  // the words' lengths of lists.
   byPlace_.resize(wordIds_.size());
   {
-    std::vector<Place> inOrder(wordIds_.size());
-    std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
-    for (uint32_t k = 0; k < candidates_.size(); ++k)
+    struct At {
+      uint32_t a;  // the occurrence's index in wordIds_
+      uint32_t k;
+    };
+    std::vector<uint32_t> placeStart(maxWords_ + 1, 0);
+    for (uint32_t k = 0; k < count; ++k)
+      for (uint32_t j = 0; j < wordStart_[k + 1] - wordStart_[k]; ++j)
+        ++placeStart[j + 1];
+    for (int j = 0; j < maxWords_; ++j)
+      placeStart[j + 1] += placeStart[j];
+    std::vector<At> byPlace(wordIds_.size());
+    for (uint32_t k = 0; k < count; ++k)
       for (uint32_t a = wordStart_[k]; a < wordStart_[k + 1]; ++a)
-        inOrder[fill[wordIds_[a]]++] = {static_cast<uint16_t>(a - wordStart_[k]), k};
-    std::vector<uint32_t> count;
-    for (uint32_t w = 0; w < words_.size(); ++w) {
-      const uint32_t first = occurrenceStart_[w], last = occurrenceStart_[w + 1];
-      count.assign(maxWords_ + 1, first);
-      for (uint32_t i = first; i < last; ++i)
-        ++count[inOrder[i].first + 1];
-      for (int j = 0; j < maxWords_; ++j)
-        count[j + 1] += count[j] - first;
-      for (uint32_t i = first; i < last; ++i)
-        byPlace_[count[inOrder[i].first]++] = inOrder[i];
-    }
+        byPlace[placeStart[a - wordStart_[k]]++] = {a, k};
+    std::vector<uint32_t> fill(occurrenceStart_.begin(), occurrenceStart_.end() - 1);
+    for (const At& at : byPlace)
+      byPlace_[fill[wordIds_[at.a]]++] = {static_cast<uint16_t>(at.a - wordStart_[at.k]), at.k};
   }
-  for (uint32_t w = 0; w < words_.size(); ++w)
-    for (uint32_t off = 0; off < words_[w].size(); ++off)
+  // Every suffix of every word, sorted; the words lie in one buffer, so the
+  // comparisons read nearby memory.
+  suffixes_.reserve(wordText_.size());
+  for (uint32_t w = 0; w < wordCount; ++w)
+    for (uint32_t off = 0; off < wordAt_[w + 1] - wordAt_[w]; ++off)
       suffixes_.push_back({w, off});
   std::sort(suffixes_.begin(), suffixes_.end(),
             [this](const Suffix& a, const Suffix& b) { return SuffixText(a) < SuffixText(b); });
@@ -284,12 +301,12 @@ void BestMatchIndex::EnsureWords() {
         groupStream_[end++] = wordIds_[a];
     }
   }
-  placesGone_.assign(words_.size(), 0);
+  placesGone_.assign(wordCount, 0);
   seen_.assign(candidates_.size(), 0);
   score_.assign(candidates_.size(), 0);
-  leftOutStamp_.assign(words_.size(), 0);
-  wordStamp_.assign(words_.size(), 0);
-  wordFirstHit_.assign(words_.size(), kNoHit);
+  leftOutStamp_.assign(wordCount, 0);
+  wordStamp_.assign(wordCount, 0);
+  wordFirstHit_.assign(wordCount, kNoHit);
 }
 
 void BestMatchIndex::EnsureOccurrences() {
@@ -303,7 +320,7 @@ void BestMatchIndex::EnsureOccurrences() {
 }
 
 std::string_view BestMatchIndex::SuffixText(const Suffix& s) const {
-  return std::string_view(words_[s.word]).substr(s.offset);
+  return Word(s.word).substr(s.offset);
 }
 
 void BestMatchIndex::Forget(PNode top) {
@@ -345,7 +362,7 @@ uint32_t BestMatchIndex::GroupOf(uint64_t key) const {
   return groupOf_.groups[i];
 }
 
-PNode BestMatchIndex::FindExact(std::string_view name) {
+PNode BestMatchIndex::FindExact(std::string_view name, uint64_t nameKey) {
   // An upgrade keeps the order of the pantry, so the name sought is most often
   // that of the candidate after the last answer, which then is the answer when
   // no earlier candidate has its name.
@@ -357,7 +374,7 @@ PNode BestMatchIndex::FindExact(std::string_view name) {
   }
   PNode exact = nullptr;
   byName_.VisitLive(
-      NameHash(name, 0), [&](uint32_t k) { return alive_[k] != 0; },
+      nameKey, [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) {
         if (!SameName(candidates_[k]->Item->Name, name)) return false;
         exact = candidates_[k];
@@ -408,15 +425,40 @@ void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
     __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
 }
 
+void BestMatchIndex::PrefetchNamed(NamedAhead& ahead, int stage) const {
+  const uint64_t key = ahead.nameKey;
+  if (stage < 2) {
+    byName_.Prefetch(key, stage);
+  } else if (stage == 2) {
+    byName_.FirstBulkValue(key);  // starts the skips toward the cache
+  } else if (stage == 3) {
+    ahead.candidate = UINT32_MAX;
+    byName_.PeekLive(key, 1, [&](uint32_t c) { ahead.candidate = c; });
+    if (ahead.candidate == UINT32_MAX) return;
+    __builtin_prefetch(&candidates_[ahead.candidate]);
+    __builtin_prefetch(&alive_[ahead.candidate]);
+  } else if (stage == 4) {
+    // A candidate gone may have left the tree: its node is not read.
+    const uint32_t k = ahead.candidate;
+    ahead.node = k != UINT32_MAX && alive_[k] ? candidates_[k] : nullptr;
+    if (ahead.node) __builtin_prefetch(ahead.node);
+  } else if (ahead.node) {
+    if (stage == 5)
+      __builtin_prefetch(ahead.node->Item.get());
+    else
+      __builtin_prefetch(ahead.node->Item->Name.data());
+  }
+}
+
 BestMatch BestMatchIndex::Find(std::string_view name) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, NameHash(name, 0))) return {exact, true};
   return FindByWords(name);
 }
 
 BestMatch BestMatchIndex::Find(std::string_view name, const ItemData& valuesOf) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, NameHash(name, 0))) return {exact, true};
   const bool someEqual = byValues_.VisitLive(
       KindlessValueHash(valuesOf), [&](uint32_t k) { return alive_[k] != 0; },
       [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); });
@@ -433,8 +475,13 @@ uint32_t BestMatchIndex::FirstLivePlace(uint32_t w) {
 }
 
 BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf) {
+  return FindTaken(name, valuesOf, NameHash(name, 0));
+}
+
+BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& valuesOf,
+                                    uint64_t nameKey) {
   if (!HasWords(name)) return {};
-  if (PNode exact = FindExact(name)) return {exact, true};
+  if (PNode exact = FindExact(name, nameKey)) return {exact, true};
   const uint64_t key = KindlessValueHash(valuesOf);
   auto equal = [&](uint32_t k) { return ValuesEqual(*candidates_[k]->Item, valuesOf); };
   // Before the word tables exist, a candidate of equal values must be seen
@@ -505,7 +552,7 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
   // A list's bound counts one occurrence of its word: the names that hold a
   // listed word more than once are scored apart.
   for (const HitList& l : lists_)
-    for (const Holder& h : repeatedIn_[l.word])
+    for (const Holder& h : RepeatedIn(l.word))
       if (beatenBy(h.candidate)) return true;
   // Every other name gains at most a list's bound from each list it is in.
   // Heaviest lists first: a name in none of the lists from p on, whose bounds
@@ -580,7 +627,8 @@ void BestMatchIndex::PrepareSearch(std::string_view name) {
     for (auto s = first; s != last; ++s) {
       const uint32_t w = s->word;
       WordHit hit = WordHit::Inner;
-      if (s->offset == 0) hit = words_[w].size() == key.size() ? WordHit::Whole : WordHit::Start;
+      if (s->offset == 0)
+        hit = wordAt_[w + 1] - wordAt_[w] == key.size() ? WordHit::Whole : WordHit::Start;
       if (wordStamp_[w] != stamp_) {
         wordStamp_[w] = stamp_;
         wordFirstHit_[w] = kNoHit;
@@ -738,7 +786,7 @@ BestMatch BestMatchIndex::Rank() {
   // it is too low for a name met above, but that name was weighed above with
   // a true bound, and scoring it again changes nothing.
   for (uint32_t w : leftOutWords_)
-    for (const Holder& h : repeatedIn_[w])
+    for (const Holder& h : RepeatedIn(w))
       if (alive_[h.candidate]) maybe_.push_back({gainBound(h.signature, h.repeats), h.candidate});
   // A name that can no longer beat the best is not scored in full.
   for (const Hope& h : maybe_) {

@@ -24,7 +24,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "data/TTreeAO.h"
@@ -53,6 +52,22 @@ class BestMatchIndex {
   // strongest hits finds a name that beats the best of them, so that many
   // names sharing a common word do not cost a walk over all of them.
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
+  // The same, nameKey being NameHash(name, 0), for a caller that has hashed
+  // the name already (to fetch ahead with PrefetchNamed).
+  BestMatch FindTaken(std::string_view name, const ItemData& valuesOf, uint64_t nameKey);
+  // Starts bringing what the exact lookup of a name reads toward the cache,
+  // for a caller that knows its next searches: ahead starts as
+  // {NameHash(name, 0)} and goes through stages 0 to kNamedStages - 1, each
+  // some searches after the one before: the bucket, its first entry, the
+  // skips, the first live entry's place, its node, item and name. A hint
+  // only: the lookup itself reads everything again.
+  struct NamedAhead {
+    uint64_t nameKey = 0;
+    uint32_t candidate = UINT32_MAX;  // the first live one of the key, from stage 3
+    PNode node = nullptr;             // its node, from stage 4
+  };
+  static constexpr int kNamedStages = 7;
+  void PrefetchNamed(NamedAhead& ahead, int stage) const;
   // The first candidate still in the tree, in tree order, of that kind whose
   // name equals name; null when there is none.
   PNode FirstNamed(std::string_view name, TItemKind kind);
@@ -102,7 +117,7 @@ class BestMatchIndex {
   };
   static constexpr uint32_t kNoHit = UINT32_MAX;
 
-  PNode FindExact(std::string_view name);
+  PNode FindExact(std::string_view name, uint64_t nameKey);
   BestMatch FindByWords(std::string_view name);
   void EnsureWords();
   void EnsureOccurrences();
@@ -136,8 +151,15 @@ class BestMatchIndex {
   std::vector<uint64_t> valueKeys_;  // per candidate: its KindlessValueHash
   std::vector<uint32_t> wordStart_;  // candidate k's words: wordIds_[wordStart_[k]..[k+1])
   std::vector<uint32_t> wordIds_;
-  int maxWords_ = 0;                // the most words of one candidate name
-  std::vector<std::string> words_;  // distinct upper-cased candidate words
+  int maxWords_ = 0;  // the most words of one candidate name
+  // The distinct candidate words, upper-cased, one after the other in one
+  // buffer: word w is wordText_[wordAt_[w]..wordAt_[w + 1]).
+  std::string wordText_;
+  std::vector<uint32_t> wordAt_ = std::vector<uint32_t>(1, 0);
+  uint32_t WordCount() const { return static_cast<uint32_t>(wordAt_.size()) - 1; }
+  std::string_view Word(uint32_t w) const {
+    return {wordText_.data() + wordAt_[w], wordAt_[w + 1] - wordAt_[w]};
+  }
   // Per word: its occurrences, in the order of the candidates; word w's are
   // occurrences_[occurrenceStart_[w]..[w+1]), one array for all words. Only
   // the word by word search walks them, and makes them when first needed.
@@ -167,7 +189,13 @@ class BestMatchIndex {
     uint8_t repeats;
     uint64_t signature;
   };
-  std::vector<std::vector<Holder>> repeatedIn_;
+  // Word w's are repeated_[repeatedStart_[w]..[w + 1]), in the candidates'
+  // order.
+  std::vector<uint32_t> repeatedStart_;
+  std::vector<Holder> repeated_;
+  std::span<const Holder> RepeatedIn(uint32_t w) const {
+    return {repeated_.data() + repeatedStart_[w], repeated_.data() + repeatedStart_[w + 1]};
+  }
   std::vector<uint64_t> signature_;  // per candidate: one bit per word, modulo 64
   // The candidates by KindlessValueHash, each key's together in one run of
   // groupStream_ (from groupStart_[g] to groupEnd_[g]), in the candidates'

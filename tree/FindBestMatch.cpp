@@ -1,20 +1,27 @@
 #include "tree/FindBestMatch.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "data/Cp1250.h"
 
 namespace {
 
-bool IsSeparator(char c) {
-  static constexpr auto kTable = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char s : std::string_view("\".,-/\\?:; ()"))
-      table[s] = true;
-    return table;
-  }();
-  return kTable[static_cast<unsigned char>(c)];
+// What a byte is to the splitter: part of a word, a separator, or a comma or
+// full stop, which separates unless it stands between two digits.
+enum ByteClass : uint8_t { kWordByte, kSeparator, kPoint };
+constexpr std::array<uint8_t, 256> kClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (unsigned char s : std::string_view("\".,-/\\?:; ()"))
+    table[s] = kSeparator;
+  table[static_cast<unsigned char>(',')] = kPoint;
+  table[static_cast<unsigned char>('.')] = kPoint;
+  return table;
+}();
+
+uint8_t ClassOf(char c) {
+  return kClass[static_cast<unsigned char>(c)];
 }
 
 bool IsAsciiDigit(char c) {
@@ -25,27 +32,31 @@ bool IsAsciiDigit(char c) {
 
 void SplitWordViews(std::string_view text, std::vector<std::string_view>& words) {
   words.clear();
+  const char* const p = text.data();
   const size_t n = text.size();
-  size_t start = 0;  // of the current word
-  bool inWord = false;
-  for (size_t k = 0; k < n; ++k) {
-    const char c = text[k];
-    bool separates = IsSeparator(c);
-    if ((c == ',' || c == '.') && k > 0 && k + 1 < n && IsAsciiDigit(text[k - 1]) &&
-        IsAsciiDigit(text[k + 1]))
-      separates = false;
-    if (separates) {
-      if (inWord) words.push_back(text.substr(start, k - start));
-      inWord = false;
-      continue;
+  // Whether the byte at k, which is not a word byte, ends a word: a comma or
+  // full stop between two digits does not.
+  auto separates = [&](size_t k) {
+    return ClassOf(p[k]) == kSeparator || k == 0 || k + 1 == n || !IsAsciiDigit(p[k - 1]) ||
+           !IsAsciiDigit(p[k + 1]);
+  };
+  size_t k = 0;
+  while (true) {
+    // Between words: a comma or full stop here has no digit before it, since
+    // a digit would belong to a word.
+    while (k < n && ClassOf(p[k]) != kWordByte)
+      ++k;
+    if (k == n) return;
+    if (words.size() == static_cast<size_t>(kMaxWords)) return;
+    const size_t start = k;
+    while (true) {
+      while (k < n && ClassOf(p[k]) == kWordByte)
+        ++k;
+      if (k == n || separates(k)) break;
+      ++k;  // a comma or full stop between digits stays in the word
     }
-    if (!inWord) {
-      if (words.size() == static_cast<size_t>(kMaxWords)) return;
-      start = k;
-      inWord = true;
-    }
+    words.push_back(std::string_view(p + start, k - start));
   }
-  if (inWord) words.push_back(text.substr(start));
 }
 
 bool HasWords(std::string_view text) {
@@ -53,7 +64,7 @@ bool HasWords(std::string_view text) {
   // digit is no separator, so a text holds a word exactly when it holds
   // anything else than separators.
   for (char c : text)
-    if (!IsSeparator(c)) return true;
+    if (ClassOf(c) == kWordByte) return true;
   return false;
 }
 

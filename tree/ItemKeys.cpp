@@ -81,9 +81,23 @@ uint64_t HashValues(uint64_t h, const ItemData& item) {
   for (double v :
        {item.Carbohydrates, item.Protein, item.Fat, item.Phe, item.ExtraValue, item.Energy})
     h = MixValue(h, v);
-  uint64_t t = 1469598103934665603ULL;  // FNV-1a over the text bytes
-  for (char c : item.Text)
-    t = (t ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  // The text eight bytes at a time: a description may be long, and a byte at
+  // a time would cost one multiplication per byte, each waiting for the last.
+  const std::string& text = item.Text;
+  const size_t n = text.size();
+  uint64_t t = n * 0x9e3779b97f4a7c15ULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    t = (t ^ word) * 0xbf58476d1ce4e5b9ULL;
+    t ^= t >> 31;
+  }
+  if (i < n) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, n - i);
+    t = (t ^ word) * 0x94d049bb133111ebULL;
+  }
   return Mix(h, t);
 }
 
@@ -121,6 +135,26 @@ uint64_t NameHash(std::string_view name, TItemKind kind) {
     add(word, n - i);
   }
   return Mix(h, 0);
+}
+
+void AppendUpperCase(std::string& out, std::string_view text) {
+  const UpperCase& upper = Upper();
+  const size_t at = out.size(), n = text.size();
+  out.resize(at + n);
+  char* to = out.data() + at;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    word = UpperWord(word, 8, upper);
+    std::memcpy(to + i, &word, 8);
+  }
+  if (i < n) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, n - i);
+    word = UpperWord(word, n - i, upper);
+    std::memcpy(to + i, &word, n - i);
+  }
 }
 
 uint64_t RecipeHash(const ItemData& item) {

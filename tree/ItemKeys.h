@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data/Cp1250.h"
@@ -23,6 +24,11 @@ uint64_t RecipeHash(const ItemData& item);
 uint64_t CopyHash(const ItemData& item);
 // The same from the two hashes.
 uint64_t CopyHash(uint64_t valueHash, uint64_t nameHash);
+
+// Appends text with every byte upper-cased (cp1250::ToUpper) to out, eight
+// bytes at a time. Two texts are equal under name equality exactly when
+// their upper-cased forms are equal.
+void AppendUpperCase(std::string& out, std::string_view text);
 
 // Name equality (cp1250::NamesEqual), answered at once for the common case of
 // identical bytes: the indexes check every hit with it.

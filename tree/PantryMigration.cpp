@@ -217,20 +217,45 @@ void Supersede(ResourceState& state, CopyTrees& copies, MigrationLog* log) {
   // they are all made first, and each item taken over leaves the matcher at
   // once and the tree after the copies have followed it.
   std::vector<CopyTrees::Superseded> run;
-  for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next) {
-    for (PNode category = section->FirstChild; category; category = category->Next) {
-      for (PNode s = category->FirstChild; s; s = s->Next) {
-        // A match that is not exact is taken only on equal values.
-        const BestMatch found = matcher.FindTaken(s->Item->Name, *s->Item);
-        if (!found.node) continue;
-        const ItemData& m = *found.node->Item;
-        const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
-        if (!accepted) continue;
-        run.push_back({found.node, s->Item.get(), NameHash(m.Name, m.Kind), {}});
-        if (log) log->superseded.push_back({m.Name, s->Item->Name});
-        matcher.Forget(found.node);
-      }
-    }
+  // The new items with their name keys, so that the lookups of the next few
+  // are started ahead (the found pantry's index is larger than the caches);
+  // only the items of a category are searched.
+  struct Next {
+    PNode node;
+    uint64_t nameKey;
+  };
+  std::vector<Next> items;
+  items.reserve(static_cast<size_t>(std::max(state.NewPantry->GetCount() - 1, 0)));
+  for (PNode section = state.NewPantry->Root->FirstChild; section; section = section->Next)
+    for (PNode category = section->FirstChild; category; category = category->Next)
+      for (PNode s = category->FirstChild; s; s = s->Next)
+        items.push_back({s, NameHash(s->Item->Name, 0)});
+  constexpr int kStages = BestMatchIndex::kNamedStages;
+  constexpr size_t kAhead = 2 * kStages;
+  // The lookaheads of the next kAhead items, by position mod 16.
+  std::array<BestMatchIndex::NamedAhead, 16> ahead;
+  static_assert(kAhead < ahead.size());
+  auto stage = [&](size_t j, int s) {
+    if (j >= items.size()) return;
+    BestMatchIndex::NamedAhead& a = ahead[j % ahead.size()];
+    if (s == 0) a = {items[j].nameKey};
+    matcher.PrefetchNamed(a, s);
+  };
+  for (size_t j = 0; j < kAhead; ++j)
+    stage(j, 0);
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (int s = kStages - 1; s >= 0; --s)
+      stage(i + kAhead - 2 * static_cast<size_t>(s), s);
+    const PNode s = items[i].node;
+    // A match that is not exact is taken only on equal values.
+    const BestMatch found = matcher.FindTaken(s->Item->Name, *s->Item, items[i].nameKey);
+    if (!found.node) continue;
+    const ItemData& m = *found.node->Item;
+    const bool accepted = (found.exact && m.Kind != ikStock) || ValuesEqual(*s->Item, m);
+    if (!accepted) continue;
+    run.push_back({found.node, s->Item.get(), NameHash(m.Name, m.Kind), {}});
+    if (log) log->superseded.push_back({m.Name, s->Item->Name});
+    matcher.Forget(found.node);
   }
   copies.FollowAll(state, run);
   // The old nodes lie far apart: each one's node, its siblings and its item

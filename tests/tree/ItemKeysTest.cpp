@@ -52,6 +52,39 @@ TEST(ItemKeysTest, NamesEqualUnderNameEqualityHashAlike) {
   }
 }
 
+TEST(ItemKeysTest, UpperCaseFormsAgreeWithNameEquality) {
+  auto upper = [](std::string_view text) {
+    std::string out = "kept";
+    AppendUpperCase(out, text);
+    EXPECT_EQ(out.substr(0, 4), "kept");
+    return out.substr(4);
+  };
+  // Every pair of bytes, alone and at each place of a word of eight and of
+  // the bytes after the last whole word.
+  const std::string around = "abcdefghiJKLMNOPQRS";
+  for (int a = 1; a < 256; ++a)
+    for (int b = 1; b < 256; ++b) {
+      const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+      ASSERT_EQ(upper(x) == upper(y), cp1250::NamesEqual(x, y)) << a << " " << b;
+      if ((a * 7 + b) % 13 != 0) continue;  // a sample of the pairs at every place
+      for (size_t at = 0; at <= around.size(); ++at) {
+        std::string p = around, q = around;
+        p.insert(at, x);
+        q.insert(at, y);
+        ASSERT_EQ(upper(p) == upper(q), cp1250::NamesEqual(p, q)) << a << " " << b << " " << at;
+      }
+    }
+  // Names of every length against the plain upper-casing.
+  std::mt19937 rng(11);
+  const std::string letters = treetext::C("aąbcćdeęfghijklłmnńoóprsśtuwyzźżAĄĆŁŚŻ 0123456789-,.%");
+  for (int i = 0; i < 2000; ++i) {
+    std::string name;
+    for (int n = static_cast<int>(rng() % 30); n > 0; --n)
+      name += letters[rng() % letters.size()];
+    ASSERT_EQ(upper(name), cp1250::UpperCase(name)) << treetext::U(name);
+  }
+}
+
 TEST(ItemKeysTest, MatchingItemsHashAlike) {
   using treetext::Item;
   struct Case {
