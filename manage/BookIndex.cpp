@@ -28,6 +28,7 @@ void BookIndex::Reset() {
   book_ = nullptr;
   nodes_.clear();
   reached_.clear();
+  unsettled_.clear();
   byName_.Clear();
 }
 
@@ -51,9 +52,10 @@ void BookIndex::Ready(TTreeAO& book) {
     path.emplace_back(n, reached);
   }
   byName_.Seal();
-  settled_ =
-      NodeSettled(book.Root) && std::all_of(reached_.begin(), reached_.end(),
-                                            [&](uint32_t p) { return NodeSettled(nodes_[p]); });
+  for (uint32_t p : reached_) {
+    if (!NodeSettled(nodes_[p])) unsettled_.push_back(nodes_[p]);
+  }
+  if (!NodeSettled(book.Root)) unsettled_.push_back(book.Root);
   book_ = &book;
   at_ = book.ShapeEdits();
 }
@@ -135,32 +137,28 @@ bool BookIndex::Replace(const ItemData& oldItem, const ItemData& newItem) {
   for (uint32_t p : found)
     TakeItemData(*nodes_[p]->Item, after);
 
-  if (!settled_) {
-    // RecomputeTotals(root): every reached composite after all below it.
-    for (auto p = reached_.rbegin(); p != reached_.rend(); ++p)
-      RecomputeNode(nodes_[*p]);
-    RecomputeNode(book_->Root);
-    settled_ = true;
-  } else {
-    // The composites a full recomputation reaches above the changed lines,
-    // deepest first: the others would come out as they are.
-    // A set of the composites met, so that a line whose recipe is already
-    // listed costs no search through the list.
-    std::vector<std::pair<int, PNode>> above;
-    std::unordered_set<PNode> met;
-    for (uint32_t p : found) {
-      int depth = NodeDepth(nodes_[p]);
-      for (PNode n = nodes_[p]->Parent; n != nullptr; n = n->Parent) {
-        --depth;
-        if (!met.insert(n).second) break;
-        above.emplace_back(depth, n);
-      }
+  // The composites a full recomputation reaches above the changed lines and
+  // above (and at) the unsettled ones, deepest first: the others would come
+  // out as they are. A set of the composites met, so that a line whose
+  // recipe is already listed costs no search through the list.
+  std::vector<std::pair<int, PNode>> above;
+  std::unordered_set<PNode> met;
+  auto climb = [&](PNode from) {
+    int depth = NodeDepth(from);
+    for (PNode n = from; n != nullptr; n = n->Parent, --depth) {
+      if (!met.insert(n).second) break;
+      above.emplace_back(depth, n);
     }
-    std::sort(above.begin(), above.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, n] : above) {
-      if (Reached(n, book_->Root)) RecomputeNode(n);
-    }
+  };
+  for (PNode n : unsettled_)
+    climb(n);
+  unsettled_.clear();
+  for (uint32_t p : found)
+    climb(nodes_[p]->Parent);
+  std::sort(above.begin(), above.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, n] : above) {
+    if (Reached(n, book_->Root)) RecomputeNode(n);
   }
 
   const uint64_t key = NameHash(after.Name, 0);

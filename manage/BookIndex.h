@@ -44,9 +44,12 @@ class BookIndex {
 
   TTreeAO* book_ = nullptr;
   uint64_t at_ = 0;  // book_->ShapeEdits() when indexed
-  // Whether every composite's totals are those RecomputeTotals gives: then a
-  // replacement recomputes only the composites above the lines it changed.
-  bool settled_ = false;
+  // The composites a full recomputation reaches (the root included) whose
+  // stored totals differ from what RecomputeNode gives them. A replacement
+  // recomputes these and the composites above them and above the lines it
+  // changed: every other composite would come out as it is. Empty once a
+  // replacement has recomputed them.
+  std::vector<PNode> unsettled_;
   std::vector<PNode> nodes_;  // by position, root excluded
   // The positions of the composites a full recomputation from the root
   // reaches (only composites above them), rising: in reverse, each comes

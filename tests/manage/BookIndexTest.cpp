@@ -121,10 +121,14 @@ void ExpectIdentical(const ItemData& a, const ItemData& b) {
 TEST(BookIndexTest, ReplacesAndRefreshesCopiesAsThePlainWalks) {
   // Settled: totals recomputed before the index is made, so that only the
   // composites above the changed lines are recomputed; unsettled: the stored
-  // totals disagree and the first replacement must recompute them all.
-  for (bool settled : {true, false})
+  // totals disagree and the first replacement must recompute them all; a few
+  // unsettled: settled, then a few composites' stored totals (anywhere, the
+  // root included) disagree, and only they and those above them may change.
+  enum Totals { kSettled, kUnsettled, kFewUnsettled };
+  for (Totals totals : {kSettled, kUnsettled, kFewUnsettled})
     for (unsigned seed = 1; seed <= 25; ++seed) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (settled ? ", settled" : ""));
+      const bool settled = totals != kUnsettled;
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", totals " + std::to_string(totals));
       BookMaker plainMaker(seed), indexedMaker(seed), choices(seed + 1000);
       auto plainMissing = MakeTree(), indexedMissing = MakeTree();
       auto plain = plainMaker.Make();
@@ -132,6 +136,18 @@ TEST(BookIndexTest, ReplacesAndRefreshesCopiesAsThePlainWalks) {
       if (settled) {
         RecomputeTotals(plain->GetRoot());
         RecomputeTotals(indexed->GetRoot());
+      }
+      if (totals == kFewUnsettled) {
+        const std::vector<PNode> p = Nodes(*plain), q = Nodes(*indexed);
+        for (size_t i = 0; i < p.size(); ++i) {
+          if (IsComposite(*p[i]->Item) && (i + seed) % 7 == 0) {
+            p[i]->Item->Protein += 1;
+            q[i]->Item->Protein += 1;
+            p[i]->Item->FibreExact = q[i]->Item->FibreExact = !q[i]->Item->FibreExact;
+          }
+        }
+        plain->GetRoot()->Item->Phe += seed % 2;
+        indexed->GetRoot()->Item->Phe += seed % 2;
       }
       plainMaker.AddCopies(*plainMissing, *plain);
       indexedMaker.AddCopies(*indexedMissing, *indexed);
