@@ -23,6 +23,24 @@
 #endif
 
 namespace nodeslab {
+
+#if defined(_WIN32)
+
+Block Carve(size_t size) {
+  if (size > kMaxBlock) throw std::bad_alloc();
+  return Block{::operator new(size), 0};
+}
+
+void Release(void* at, uint32_t, size_t) {
+  ::operator delete(at);
+}
+
+int64_t LiveChunks() {
+  return 0;
+}
+
+#else
+
 namespace {
 
 // Large enough that a walk meets a new chunk only every few hundred nodes,
@@ -132,5 +150,7 @@ void Release(void* at, uint32_t offset, size_t size) {
 int64_t LiveChunks() {
   return gLiveChunks.load(std::memory_order_relaxed);
 }
+
+#endif
 
 }  // namespace nodeslab

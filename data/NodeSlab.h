@@ -17,6 +17,16 @@ namespace nodeslab {
 // The largest block Carve gives.
 inline constexpr size_t kMaxBlock = 1024;
 
+// Whether blocks come from chunks. Windows builds take each block from the
+// heap instead: there a thread's thread_local objects are not reliably
+// destroyed when it ends (the MinGW runtime under Wine did not), so the chunk
+// an ended thread was filling would never go back.
+#if defined(_WIN32)
+inline constexpr bool kChunks = false;
+#else
+inline constexpr bool kChunks = true;
+#endif
+
 struct Block {
   void* at;
   uint32_t offset;  // where the block lies in its chunk: give it to Release

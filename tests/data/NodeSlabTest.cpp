@@ -41,6 +41,7 @@ std::string Name(int i) {
 }
 
 TEST(NodeSlab, NodesFreedInAnyOrderFromAnyTreeAndThread) {
+  if (!nodeslab::kChunks) GTEST_SKIP() << "blocks come from the heap in this build";
   const int64_t before = nodeslab::LiveChunks();
   // Every node is made on threads that end, which give up their chunks.
   std::unique_ptr<TTreeAO> kept;
@@ -91,6 +92,7 @@ TEST(NodeSlab, NodesFreedInAnyOrderFromAnyTreeAndThread) {
 }
 
 TEST(NodeSlab, ThreadsFreeEachOthersNodesAtTheSameTime) {
+  if (!nodeslab::kChunks) GTEST_SKIP() << "blocks come from the heap in this build";
   const int64_t before = nodeslab::LiveChunks();
   constexpr int kThreads = 4;
   std::vector<std::unique_ptr<TTreeAO>> trees(kThreads);
@@ -118,6 +120,7 @@ TEST(NodeSlab, ThreadsFreeEachOthersNodesAtTheSameTime) {
 }
 
 TEST(NodeSlab, AChunkGoesBackWithItsLastNodeUnlessItIsBeingFilled) {
+  if (!nodeslab::kChunks) GTEST_SKIP() << "blocks come from the heap in this build";
   const int64_t before = nodeslab::LiveChunks();
   OnThread([&] {
     auto tree = NewTree();
