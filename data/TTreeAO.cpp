@@ -288,21 +288,11 @@ void TTreeAO::AppendChild(PNode parent, PNode node) {
 }
 
 PNode TTreeAO::AddChild(PNode parent, const ItemData& item) {
-  if (!parent) return nullptr;
-  PNode node = NewNodeWithItem(item);
-  AppendChild(parent, node);
-  ++Count;
-  Added(node);
-  return node;
+  return parent ? Append(parent, NewNodeWithItem(item)) : nullptr;
 }
 
 PNode TTreeAO::AddChild(PNode parent, ItemData&& item) {
-  if (!parent) return nullptr;
-  PNode node = NewNodeWithItem(std::move(item));
-  AppendChild(parent, node);
-  ++Count;
-  Added(node);
-  return node;
+  return parent ? Append(parent, NewNodeWithItem(std::move(item))) : nullptr;
 }
 
 PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
@@ -310,10 +300,7 @@ PNode TTreeAO::AddChildOwned(PNode parent, ItemPtr item) {
   PNode node = NewNode();
   node->Item = std::move(item);
   node->Item->Owner.node = node;
-  AppendChild(parent, node);
-  ++Count;
-  Added(node);
-  return node;
+  return Append(parent, node);
 }
 
 namespace {
@@ -377,11 +364,14 @@ uint64_t TTreeAO::ShapeEdits() const {
   return std::max(shapeEdits_, gUnattributedShapeEdits.load(std::memory_order_relaxed));
 }
 
-void TTreeAO::Added(PNode node) {
+PNode TTreeAO::Append(PNode parent, PNode node) {
+  AppendChild(parent, node);
+  ++Count;
   TTreeAO* tree = TreeOf(node);
   NameTable* table = tree != nullptr ? tree->TrackedNames() : nullptr;
   if (table != nullptr && !table->Add(node)) tree->names_->builtAt = UINT64_MAX;
   Reshaped(tree);
+  return node;
 }
 
 void TTreeAO::MoveNode(PNode node, PNode target) {

@@ -132,7 +132,9 @@ class TTreeAO {
   const NameTable* CurrentNames() const;
   // The table if it is current; the tree's own adds and deletes keep it so.
   NameTable* TrackedNames() const;
-  void Added(PNode node);
+  // Links a new node as the last child of parent and counts it: the tail of
+  // every AddChild.
+  PNode Append(PNode parent, PNode node);
   // The nodes of a subtree leaving this tree, or entering it (its parent
   // already linked): struck from or entered into its table.
   void Leaving(PNode node);

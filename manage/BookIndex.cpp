@@ -55,7 +55,7 @@ void BookIndex::Ready(TTreeAO& book) {
   for (uint32_t p : reached_) {
     if (!NodeSettled(nodes_[p])) unsettled_.push_back(nodes_[p]);
   }
-  if (!NodeSettled(book.Root)) unsettled_.push_back(book.Root);
+  // The root needs no check: it lies above every changed line.
   book_ = &book;
   at_ = book.ShapeEdits();
 }

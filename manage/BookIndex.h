@@ -44,7 +44,7 @@ class BookIndex {
 
   TTreeAO* book_ = nullptr;
   uint64_t at_ = 0;  // book_->ShapeEdits() when indexed
-  // The composites a full recomputation reaches (the root included) whose
+  // The composites a full recomputation reaches (below the root) whose
   // stored totals differ from what RecomputeNode gives them. A replacement
   // recomputes these and the composites above them and above the lines it
   // changed: every other composite would come out as it is. Empty once a
