@@ -1,6 +1,7 @@
 #include "data/TTreeAO.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <mutex>
@@ -110,18 +111,24 @@ struct TTreeAO::NameTable {
     bool unplaced;
   };
   static constexpr uint32_t kNone = UINT32_MAX;
+  // The kind of the nodes it holds; 0 for every node.
+  TItemKind only = 0;
   uint64_t builtAt = 0;         // UntrackedNameEdits() then
   size_t live = 0;              // entries in the chains
   size_t unplaced = 0;          // unplaced entries in the chains
   std::vector<uint32_t> heads;  // per bucket: its first entry
   std::vector<Entry> entries;   // in tree order up to the last Build
 
+  explicit NameTable(TItemKind kind) : only(kind) {}
+
+  bool Holds(PNode node) const { return only == 0 || node->Item->Kind == only; }
+
   void Build(const TTreeAO& tree) {
     builtAt = UntrackedNameEdits();
     entries.clear();
-    entries.reserve(size_t(tree.Count > 1 ? tree.Count - 1 : 0));
+    if (only == 0) entries.reserve(size_t(tree.Count > 1 ? tree.Count - 1 : 0));
     for (PNode n = tree.Root->FirstChild; n; n = tree.GetNext(n))
-      entries.push_back({FoldedNameHash(n->Item->Name), n, kNone, false});
+      if (Holds(n)) entries.push_back({FoldedNameHash(n->Item->Name), n, kNone, false});
     heads.assign(std::bit_ceil(std::max<size_t>(entries.size() * 2, 16)), kNone);
     // From the last entry back, each put at its chain's head: the chains end
     // up in tree order.
@@ -140,6 +147,7 @@ struct TTreeAO::NameTable {
   // finds it among several answers builds the table again. Gives up (false)
   // only when the table grows too full.
   bool Add(PNode node) {
+    if (!Holds(node)) return true;
     const uint64_t hash = FoldedNameHash(node->Item->Name);
     if ((live + 1) * 2 > heads.size()) return false;
     uint32_t& head = heads[Bucket(hash)];
@@ -155,6 +163,7 @@ struct TTreeAO::NameTable {
 
   // Strikes out a node about to be freed; its slot stays unused.
   void Remove(PNode node) {
+    if (!Holds(node)) return;
     uint32_t* link = &heads[Bucket(FoldedNameHash(node->Item->Name))];
     while (*link != kNone && entries[*link].node != node)
       link = &entries[*link].next;
@@ -340,14 +349,19 @@ void NoteRecordEdit(NodeData* node) {
     return;
   }
   gTreeEdits.fetch_add(1, std::memory_order_relaxed);
-  if (tree->names_) tree->names_->builtAt = UINT64_MAX;
-  // The next search walks again before a table is built anew.
-  tree->walkedAt_ = UINT64_MAX;
+  tree->RetireNames();
 }
 
 void TTreeAO::NoteRecordsEdited() {
   gTreeEdits.fetch_add(1, std::memory_order_relaxed);
-  if (names_) names_->builtAt = UINT64_MAX;
+  RetireNames();
+}
+
+void TTreeAO::RetireNames() const {
+  for (const auto& table : names_)
+    if (table) table->builtAt = UINT64_MAX;
+  // The next search (of any kind but recipes) walks again before a table is
+  // built anew.
   walkedAt_ = UINT64_MAX;
 }
 
@@ -368,8 +382,9 @@ PNode TTreeAO::Append(PNode parent, PNode node) {
   AppendChild(parent, node);
   ++Count;
   TTreeAO* tree = TreeOf(node);
-  NameTable* table = tree != nullptr ? tree->TrackedNames() : nullptr;
-  if (table != nullptr && !table->Add(node)) tree->names_->builtAt = UINT64_MAX;
+  if (tree != nullptr)
+    for (NameTable* table : tree->TrackedNames())
+      if (table != nullptr && !table->Add(node)) table->builtAt = UINT64_MAX;
   Reshaped(tree);
   return node;
 }
@@ -378,16 +393,18 @@ void TTreeAO::MoveNode(PNode node, PNode target) {
   if (!node || !target || node == target) return;
   TTreeAO* from = TreeOf(node);
   TTreeAO* to = TreeOf(target);
-  NameTable* fromTable = from != nullptr ? from->TrackedNames() : nullptr;
-  if (fromTable != nullptr) ForSubtree(node, [&](PNode n) { fromTable->Remove(n); });
+  if (from != nullptr)
+    for (NameTable* table : from->TrackedNames())
+      if (table != nullptr) ForSubtree(node, [&](PNode n) { table->Remove(n); });
   Unlink(node);
   AppendChild(target, node);
-  NameTable* toTable = to != nullptr ? to->TrackedNames() : nullptr;
-  if (toTable != nullptr) {
-    bool tracked = true;
-    ForSubtree(node, [&](PNode n) { tracked = tracked && toTable->Add(n); });
-    if (!tracked) to->names_->builtAt = UINT64_MAX;
-  }
+  if (to != nullptr)
+    for (NameTable* table : to->TrackedNames()) {
+      if (table == nullptr) continue;
+      bool tracked = true;
+      ForSubtree(node, [&](PNode n) { tracked = tracked && table->Add(n); });
+      if (!tracked) table->builtAt = UINT64_MAX;
+    }
   if (from == nullptr || to == nullptr) {
     Reshaped(nullptr);  // a tree left unnamed: every table is given up
     return;
@@ -404,12 +421,14 @@ void TTreeAO::DeleteNode(PNode node) {
       Trees().erase(Root);
     }
     Root = nullptr;
-    names_.reset();
+    for (auto& table : names_)
+      table.reset();
   }
   // A node of a tree that cannot be named would leave that tree's table
   // pointing at freed nodes: every table is given up then.
   TTreeAO* tree = Root == nullptr ? this : TreeOf(node);
-  NameTable* table = tree != nullptr ? tree->TrackedNames() : nullptr;
+  const std::array<NameTable*, kNameTables> tables =
+      tree != nullptr ? tree->TrackedNames() : std::array<NameTable*, kNameTables>{};
   Reshaped(tree);
   Unlink(node);
   // Free the subtree bottom-up without recursion: descend to a leaf, free it,
@@ -429,7 +448,8 @@ void TTreeAO::DeleteNode(PNode node) {
         parent->LastChild = nullptr;
       }
     }
-    if (table) table->Remove(cur);
+    for (NameTable* table : tables)
+      if (table != nullptr) table->Remove(cur);
     FreeNode(cur);
     --Count;
     cur = parent;
@@ -446,34 +466,49 @@ PNode TTreeAO::FindByItem(const ItemData* item) const {
   return top == Root ? n : nullptr;
 }
 
-TTreeAO::NameTable* TTreeAO::TrackedNames() const {
-  return names_ && names_->builtAt == UntrackedNameEdits() ? names_.get() : nullptr;
+std::array<TTreeAO::NameTable*, TTreeAO::kNameTables> TTreeAO::TrackedNames() const {
+  std::array<NameTable*, kNameTables> tracked{};
+  const uint64_t now = UntrackedNameEdits();
+  for (int k = 0; k < kNameTables; ++k)
+    if (names_[k] && names_[k]->builtAt == now) tracked[k] = names_[k].get();
+  return tracked;
 }
 
-const TTreeAO::NameTable* TTreeAO::CurrentNames() const {
+TTreeAO::NameTable* TTreeAO::CurrentNames(TItemKind kind) const {
   const uint64_t now = UntrackedNameEdits();
-  if (names_ && names_->builtAt == now) return names_.get();
+  auto& every = names_[0];
+  auto& groups = names_[1];
+  if (every && every->builtAt == now) return every.get();
+  if (kind == ikGroup) {
+    // The recipes and sub-recipes are a few of a cookbook's nodes: their
+    // table costs little more than the walk a search would make, and the
+    // questions about recipe names come in runs.
+    if (groups && groups->builtAt == now) return groups.get();
+    if (!groups) groups = std::make_unique<NameTable>(ikGroup);
+    groups->Build(*this);
+    return groups.get();
+  }
   // The first search after an edit walks: a caller that edits between any
   // two searches would otherwise pay for a table each time.
   if (walkedAt_ != now) {
     walkedAt_ = now;
     return nullptr;
   }
-  if (!names_) names_ = std::make_unique<NameTable>();
-  names_->Build(*this);
-  return names_.get();
+  if (!every) every = std::make_unique<NameTable>(0);
+  every->Build(*this);
+  return every.get();
 }
 
 PNode TTreeAO::FindByNameKind(std::string_view name, TItemKind kind) const {
   if (!Root) return nullptr;
-  if (const NameTable* table = CurrentNames()) {
+  if (NameTable* table = CurrentNames(kind)) {
     bool found = false;
     const PNode n = table->Find(name, kind, found);
     if (found) return n;
     // The nodes of that name were entered in an order the table cannot
     // tell: build it again, in tree order.
-    names_->Build(*this);
-    return names_->Find(name, kind, found);
+    table->Build(*this);
+    return table->Find(name, kind, found);
   }
   for (PNode n = Root->FirstChild; n; n = GetNext(n))
     if ((kind == 0 || n->Item->Kind == kind) && cp1250::NamesEqual(n->Item->Name, name)) return n;

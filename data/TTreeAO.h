@@ -6,6 +6,7 @@
 // No operation recurses: trees read from outside files may be arbitrarily deep.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -110,7 +111,9 @@ class TTreeAO {
   // Searches answer in tree order from the root's first child; the root is
   // never a result. FindByItem follows the item's owner link (as deep as the
   // node lies). Name searches walk the tree; a search repeated with no edit
-  // in between builds a table of the names and answers from it. Adding,
+  // in between builds a table of the names and answers from it (a search for
+  // a recipe, kind ikGroup, builds the table of the recipes' names at once,
+  // which costs about what its walk would). Adding,
   // moving and freeing nodes (whichever tree's operation does it) keep the
   // tables of the trees they touch; a record assigned retires its own tree's
   // table, and a name changed in place (NoteTreeEdit) every table.
@@ -129,9 +132,14 @@ class TTreeAO {
 
  private:
   struct NameTable;
-  const NameTable* CurrentNames() const;
-  // The table if it is current; the tree's own adds and deletes keep it so.
-  NameTable* TrackedNames() const;
+  // The table that answers a search for kind (0: any kind), built if need
+  // be; null when the search should walk the tree instead.
+  NameTable* CurrentNames(TItemKind kind) const;
+  // The tables that are current; the tree's own adds and deletes keep them so.
+  static constexpr int kNameTables = 2;
+  std::array<NameTable*, kNameTables> TrackedNames() const;
+  // A record of this tree was assigned: no table is current any more.
+  void RetireNames() const;
   // Links a new node as the last child of parent and counts it: the tail of
   // every AddChild.
   PNode Append(PNode parent, PNode node);
@@ -149,8 +157,9 @@ class TTreeAO {
   static TTreeAO* Owning(PNode node);
   friend void NoteRecordEdit(NodeData* node);
   uint64_t shapeEdits_ = 0;
-  // Built when first needed; valid while UntrackedNameEdits() equals its stamp.
-  mutable std::unique_ptr<NameTable> names_;
+  // Of every node, and of the recipes (ikGroup) alone. Built when first
+  // needed; valid while UntrackedNameEdits() equals its stamp.
+  mutable std::array<std::unique_ptr<NameTable>, kNameTables> names_;
   // UntrackedNameEdits() at the last name search that walked the tree.
   mutable uint64_t walkedAt_ = UINT64_MAX;
 

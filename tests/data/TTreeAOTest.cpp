@@ -460,8 +460,9 @@ PNode WalkFind(const TTreeAO& tree, const std::string& name, TItemKind kind) {
 
 // Random adds, frees and moves, within a tree and between trees and made
 // through any tree's operations, and records assigned, with name searches
-// warmed into their tables between them: every search answers as a walk
-// does, and ShapeEdits() moves on for exactly the trees whose nodes changed.
+// (of any kind, of ingredients, of recipes) warmed into their tables between
+// them: every search answers as a walk does, and ShapeEdits() moves on for exactly the trees whose
+// nodes changed.
 TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -486,7 +487,8 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
     for (int k = 0; k < 2; ++k) {  // past the walk, into the tables
       for (const auto& tree : trees) {
         const std::string& name = names[size_t(pick(int(names.size())))];
-        const TItemKind kind = pick(3) == 0 ? ikIngredient : 0;
+        const TItemKind kinds[] = {0, ikIngredient, ikGroup};
+        const TItemKind kind = kinds[pick(3)];
         ASSERT_EQ(tree->FindByNameKind(name, kind), WalkFind(*tree, name, kind)) << name;
       }
     }
@@ -516,7 +518,7 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
       touched[a] = touched[b] = true;
     } else {  // a record assigned: a name changes, the shape does not
       *inA[size_t(1 + pick(int(inA.size()) - 1))]->Item =
-          *NewItem(names[size_t(pick(int(names.size())))], ikIngredient);
+          *NewItem(names[size_t(pick(int(names.size())))], pick(2) ? ikIngredient : ikGroup);
     }
     for (int t = 0; t < 3; ++t)
       EXPECT_EQ(trees[size_t(t)]->ShapeEdits() != before[t], touched[t]) << t;
