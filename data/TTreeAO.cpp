@@ -360,8 +360,7 @@ void TTreeAO::NoteRecordsEdited() {
 void TTreeAO::RetireNames() const {
   for (const auto& table : names_)
     if (table) table->builtAt = UINT64_MAX;
-  // The next search (of any kind but recipes) walks again before a table is
-  // built anew.
+  // The next search walks again before a table is built anew.
   walkedAt_ = UINT64_MAX;
 }
 
@@ -477,26 +476,21 @@ std::array<TTreeAO::NameTable*, TTreeAO::kNameTables> TTreeAO::TrackedNames() co
 TTreeAO::NameTable* TTreeAO::CurrentNames(TItemKind kind) const {
   const uint64_t now = UntrackedNameEdits();
   auto& every = names_[0];
-  auto& groups = names_[1];
+  auto& recipes = names_[1];
   if (every && every->builtAt == now) return every.get();
-  if (kind == ikGroup) {
-    // The recipes and sub-recipes are a few of a cookbook's nodes: their
-    // table costs little more than the walk a search would make, and the
-    // questions about recipe names come in runs.
-    if (groups && groups->builtAt == now) return groups.get();
-    if (!groups) groups = std::make_unique<NameTable>(ikGroup);
-    groups->Build(*this);
-    return groups.get();
-  }
+  if (kind == ikGroup && recipes && recipes->builtAt == now) return recipes.get();
   // The first search after an edit walks: a caller that edits between any
   // two searches would otherwise pay for a table each time.
   if (walkedAt_ != now) {
     walkedAt_ = now;
     return nullptr;
   }
-  if (!every) every = std::make_unique<NameTable>(0);
-  every->Build(*this);
-  return every.get();
+  // The recipes and sub-recipes are a few of a cookbook's nodes: searches
+  // for them get a table of their own, which costs little more than a walk.
+  auto& table = kind == ikGroup ? recipes : every;
+  if (!table) table = std::make_unique<NameTable>(kind == ikGroup ? ikGroup : 0);
+  table->Build(*this);
+  return table.get();
 }
 
 PNode TTreeAO::FindByNameKind(std::string_view name, TItemKind kind) const {

@@ -111,9 +111,8 @@ class TTreeAO {
   // Searches answer in tree order from the root's first child; the root is
   // never a result. FindByItem follows the item's owner link (as deep as the
   // node lies). Name searches walk the tree; a search repeated with no edit
-  // in between builds a table of the names and answers from it (a search for
-  // a recipe, kind ikGroup, builds the table of the recipes' names at once,
-  // which costs about what its walk would). Adding,
+  // in between builds a table of the names and answers from it (searches for
+  // kind ikGroup, the recipes, a table of those names alone). Adding,
   // moving and freeing nodes (whichever tree's operation does it) keep the
   // tables of the trees they touch; a record assigned retires its own tree's
   // table, and a name changed in place (NoteTreeEdit) every table.
