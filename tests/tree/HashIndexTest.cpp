@@ -130,4 +130,94 @@ TEST(HashIndexTest, VisitLiveAnswersTheLiveValuesAsDeathsPileUp) {
   }
 }
 
+// The key whose hash is h: hashes are keys times an odd number, so the
+// inverse of that number turns a wanted hash back into its key.
+uint64_t KeyOfHash(uint64_t h) {
+  const uint64_t c = 0x9e3779b97f4a7c15ULL;
+  uint64_t inverse = c;  // Newton's steps double the bits that are right
+  for (int i = 0; i < 6; ++i)
+    inverse *= 2 - c * inverse;
+  return h * inverse;
+}
+
+// Keys crowded onto the same home slots (equal top bits), at the ends of the
+// hash range (the largest hash, whose walk ends the table), with one value or
+// many: every way of asking the bulk agrees with a plain multimap, for the
+// keys present and for their neighbours that are absent, before and after
+// deaths.
+TEST(HashIndexTest, CrowdedHomesAndLongRunsAnswerLikeAPlainMultimap) {
+  struct Group {
+    const char* what;
+    uint64_t firstHash;
+    uint64_t step;  // between the hashes of the group's keys
+    int keys;
+    int valuesPerKey;
+  };
+  const Group groups[] = {
+      {"one home, single values", 0x5000000000000000ULL, 1, 40, 1},
+      {"one home, runs", 0x5000000100000000ULL, 3, 10, 25},
+      {"neighbouring homes", 0x5000000200000000ULL, 0x100000000ULL, 30, 2},
+      {"largest hashes", UINT64_MAX - 20, 5, 5, 3},
+      {"smallest hashes", 0, 1, 6, 1},
+      {"spread out", 0x0123456789abcdefULL, 0x0f0f0f0f0f0f0f1ULL, 200, 1},
+  };
+  std::mt19937 rng(11);
+  HashIndex index;
+  std::map<uint64_t, std::multiset<uint32_t>> all;
+  std::vector<uint64_t> probes;
+  uint32_t next = 0;
+  for (const Group& g : groups)
+    for (int k = 0; k < g.keys; ++k) {
+      const uint64_t h = g.firstHash + g.step * static_cast<uint64_t>(k);
+      probes.push_back(KeyOfHash(h));
+      probes.push_back(KeyOfHash(h + 1));  // absent unless the group's step is 1
+      probes.push_back(KeyOfHash(h - 1));
+      for (int v = 0; v < g.valuesPerKey; ++v) {
+        const uint32_t value = next++ * 7 % 5003;  // out of order
+        index.AddBulk(KeyOfHash(h), value);
+        all[KeyOfHash(h)].insert(value);
+      }
+    }
+  index.Seal();
+  auto want = [&](uint64_t key, const std::vector<uint8_t>* dead) {
+    std::vector<uint32_t> out;
+    if (auto it = all.find(key); it != all.end())
+      for (uint32_t v : it->second)
+        if (!dead || !(*dead)[v]) out.push_back(v);
+    return out;
+  };
+  std::set<uint32_t> firsts, wantFirsts;
+  index.ForEachFirstOfKey([&](uint32_t v) { firsts.insert(v); });
+  for (const auto& [key, values] : all)
+    wantFirsts.insert(*values.begin());
+  EXPECT_EQ(firsts, wantFirsts);
+  for (uint64_t key : probes) {
+    const std::vector<uint32_t> values = want(key, nullptr);
+    ASSERT_EQ(Values(index, key), values) << key;
+    EXPECT_EQ(index.FirstBulkValue(key), values.empty() ? UINT32_MAX : values[0]) << key;
+  }
+
+  std::vector<uint8_t> dead(5003, 0);
+  for (int round = 0; round < 4; ++round) {
+    for (int d = 0; d < 150; ++d)
+      dead[rng() % dead.size()] = 1;
+    for (uint64_t key : probes) {
+      const std::vector<uint32_t> live = want(key, &dead);
+      std::vector<uint32_t> got, peeked;
+      index.VisitLive(
+          key, [&](uint32_t v) { return !dead[v]; },
+          [&](uint32_t v) {
+            got.push_back(v);
+            return false;
+          });
+      ASSERT_EQ(got, live) << "round " << round << " key " << key;
+      // The visit has met every dead value of the key, so a peek skips them.
+      index.PeekLive(key, 3, [&](uint32_t v) { peeked.push_back(v); });
+      EXPECT_EQ(peeked, std::vector<uint32_t>(live.begin(),
+                                              live.begin() + std::min<size_t>(3, live.size())))
+          << "round " << round << " key " << key;
+    }
+  }
+}
+
 }  // namespace
