@@ -1,15 +1,11 @@
 // A multimap from 64-bit keys (ItemKeys.h) to 32-bit numbers: tree positions
 // or candidate numbers, for the indexes of the migration passes. The bulk is
-// added first and laid out once, which costs a few allocations instead of one
-// per entry: an open-addressing table with one slot per key, at most two
-// thirds full, whose slots stand in the order of their keys' hashes, each at
-// its home or just after the slots before it. A key with one value (most
-// keys) holds it in its slot, so a lookup reads its home slot and the few
-// after it, most often one cache line, where a directory of bucket starts
-// read before the entries would miss twice in a large cookbook. A key with
-// more values points to their run in a second vector. What is added later
-// goes to a side table that is flat too: an open-addressing table of keys,
-// each heading a chain kept in rising order in one vector of links.
+// added first and ordered once by bucket, which costs a few allocations instead
+// of one per entry; a directory of bucket starts then finds a key's entries in
+// two reads and a short binary search, where a binary search over a large
+// cookbook would miss the cache a dozen times. What is added later goes to a
+// side table that is flat too: an open-addressing table of keys, each heading
+// a chain kept in rising order in one vector of links.
 //
 // Nothing is ever removed. Every user checks each hit against the live item,
 // so an entry whose item has changed since costs one check, never a wrong
@@ -22,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,69 +26,26 @@ class HashIndex {
  public:
   // Room for n entries of the bulk, for a caller that knows how many come.
   void Reserve(size_t n) { bulk_.reserve(n); }
-  void AddBulk(uint64_t key, uint32_t value) { bulk_.emplace_back(Spread(key), value); }
-  // Lays the bulk out; call once, after the last AddBulk. Values must be
-  // below UINT32_MAX.
+  void AddBulk(uint64_t key, uint32_t value) { bulk_.emplace_back(key, value); }
+  // Sorts the bulk into buckets; call once, after the last AddBulk.
   void Seal() {
-    const size_t n = bulk_.size();
-    // At most two thirds of the slots are taken, and no more are made: a
-    // large table is paid for by every page it touches.
-    homes_ = n + n / 2 + 1;
-    // Spread by the hash's top bits into groups of about eight homes, then
-    // order each group: this costs linear time where a sort of the whole
-    // would not, and the counts and the groups being filled stay few enough
-    // to keep in the cache.
-    const size_t groups = homes_ / 8 + 1;
-    std::vector<uint32_t> start(groups + 1, 0);
-    for (const Pending& e : bulk_)
-      ++start[Home(e.first) / 8 + 1];
-    for (size_t b = 0; b < groups; ++b)
-      start[b + 1] += start[b];
-    std::vector<Pending> sorted(n);
-    {
-      std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-      for (const Pending& e : bulk_)
-        sorted[fill[Home(e.first) / 8]++] = e;
-    }
-    std::vector<Pending>().swap(bulk_);
-    for (size_t b = 0; b < groups; ++b)
-      if (start[b + 1] - start[b] > 1)
-        std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
-    std::vector<uint32_t>().swap(start);
-    // One slot per key, at its home or just after the slot before; the table
-    // ends with an empty slot, which stops every walk.
-    size_t end = 0, runs = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0 && sorted[i].first == sorted[i - 1].first) {
-        runs += i + 1 == n || sorted[i + 1].first != sorted[i].first ? 2 : 1;
-        continue;
-      }
-      end = std::max<size_t>(end, Home(sorted[i].first)) + 1;
-    }
-    table_.assign(std::max(end, homes_) + 1, Entry{});
-    runs_.clear();
-    runs_.reserve(runs + 1);
-    size_t at = 0;
-    for (size_t i = 0; i < n;) {
-      size_t j = i + 1;
-      while (j < n && sorted[j].first == sorted[i].first)
-        ++j;
-      at = std::max<size_t>(at, Home(sorted[i].first));
-      Entry& e = table_[at++];
-      e.hash = sorted[i].first;
-      if (j == i + 1) {
-        e.value = sorted[i].second;
-        e.word = kAlive;
-      } else {
-        e.value = static_cast<uint32_t>(runs_.size());
-        for (size_t k = i; k < j; ++k)
-          runs_.push_back({sorted[k].second, static_cast<uint32_t>(runs_.size())});
-        e.word = kRun | static_cast<uint32_t>(runs_.size());
-      }
-      i = j;
-    }
-    // One past the last run, where a skip past its dead entries may land.
-    runs_.push_back({kNone, static_cast<uint32_t>(runs_.size())});
+    const size_t buckets = std::bit_ceil(std::max<size_t>(bulk_.size(), 2));
+    shift_ = 64 - std::countr_zero(buckets);
+    start_.assign(buckets + 1, 0);
+    for (const Entry& e : bulk_)
+      ++start_[Bucket(e.first) + 1];
+    for (size_t b = 0; b < buckets; ++b)
+      start_[b + 1] += start_[b];
+    // Spread into the buckets, then order each bucket: they hold about one
+    // entry each, so this costs linear time where a sort of the whole would not.
+    std::vector<Entry> spread(bulk_.size());
+    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (const Entry& e : bulk_)
+      spread[fill[Bucket(e.first)]++] = e;
+    for (size_t b = 0; b < buckets; ++b)
+      if (start_[b + 1] - start_[b] > 1)
+        std::sort(spread.begin() + start_[b], spread.begin() + start_[b + 1]);
+    bulk_ = std::move(spread);
   }
   // Adds after sealing. A value not below the last one added under its key
   // is appended at once, as the users add rising numbers.
@@ -123,50 +77,37 @@ class HashIndex {
   }
   void Clear() {
     bulk_.clear();
-    table_.clear();
-    runs_.clear();
+    start_.clear();
     slots_.clear();
     sideKeys_ = 0;
     links_.clear();
+    skip_.clear();
   }
 
   // Calls f(value) for each value of the bulk that is the lowest under its
   // key. Only after Seal.
   template <typename F>
   void ForEachFirstOfKey(F&& f) const {
-    for (const Entry& e : table_)
-      if (e.word != kEmpty) f(IsRun(e) ? runs_[e.value].value : e.value);
+    for (size_t i = 0; i < bulk_.size(); ++i)
+      if (i == 0 || bulk_[i].first != bulk_[i - 1].first) f(bulk_[i].second);
   }
 
   // Calls f(value) for the values under key in rising order (a value may come
   // twice) until f returns true; tells whether it did.
   template <typename F>
   bool Visit(uint64_t key, F&& f) const {
-    // The bulk's values of key: runs_[lo, end), or the one in its slot.
-    uint32_t lo = 0, end = 0, one = kNone;
-    if (!table_.empty()) {
-      const uint64_t h = Spread(key);
-      const Entry& e = table_[First(h)];
-      if (e.hash == h && e.word != kEmpty) {
-        if (IsRun(e)) {
-          lo = e.value;
-          end = RunEnd(e);
-        } else {
-          one = e.value;
-        }
-      }
+    const Entry* lo = nullptr;
+    const Entry* hi = nullptr;
+    if (!start_.empty()) {
+      const auto [first, last] = BulkRange(key);
+      lo = bulk_.data() + first;
+      hi = bulk_.data() + last;
     }
-    auto more = [&] { return one != kNone || lo < end; };
     uint32_t s = sideKeys_ == 0 ? kNone : slots_[Find(key)].head;
-    while (more() || s != kNone) {
+    while ((lo != hi && lo->first == key) || s != kNone) {
       uint32_t v;
-      if (s == kNone || (more() && (one != kNone ? one : runs_[lo].value) <= links_[s].value)) {
-        if (one != kNone) {
-          v = one;
-          one = kNone;
-        } else {
-          v = runs_[lo++].value;
-        }
+      if (s == kNone || (lo != hi && lo->first == key && lo->second <= links_[s].value)) {
+        v = (lo++)->second;
       } else {
         v = links_[s].value;
         s = links_[s].next;
@@ -176,27 +117,25 @@ class HashIndex {
     return false;
   }
 
-  // Starts bringing a lookup's reads toward the cache: step 0 the key's home
-  // slot, step 1 (some lookups later) the run of a key with many values,
-  // read from the slot step 0 brought in. After Seal.
+  // Starts bringing a lookup's reads toward the cache: step 0 the bucket's
+  // start, step 1 (some lookups later) the bucket's first entry. After Seal.
   void Prefetch(uint64_t key, int step) const {
-    if (table_.empty()) return;
-    const uint64_t h = Spread(key);
-    if (step == 0) {
-      __builtin_prefetch(&table_[Home(h)]);
-      return;
-    }
-    const Entry& e = table_[First(h)];
-    if (e.hash == h && IsRun(e)) __builtin_prefetch(&runs_[e.value]);
+    if (start_.empty()) return;
+    const uint64_t b = Bucket(key);
+    if (step == 0)
+      __builtin_prefetch(&start_[b]);
+    else
+      __builtin_prefetch(bulk_.data() + start_[b]);
   }
   // The first value of the bulk under key, dead or alive; UINT32_MAX when
   // the bulk has none. For hints only: it reads what a lookup reads.
+  // The skip that a visit of key reads first starts toward the cache too.
   uint32_t FirstBulkValue(uint64_t key) const {
-    if (table_.empty()) return kNone;
-    const uint64_t h = Spread(key);
-    const Entry& e = table_[First(h)];
-    if (e.hash != h || e.word == kEmpty) return kNone;
-    return IsRun(e) ? runs_[e.value].value : e.value;
+    if (start_.empty()) return kNone;
+    const auto [lo, hi] = BulkRange(key);
+    if (lo >= hi || bulk_[lo].first != key) return kNone;
+    if (!skip_.empty()) __builtin_prefetch(&skip_[lo]);
+    return bulk_[lo].second;
   }
 
   // Calls f(value) for the first `limit` values of the bulk under key not
@@ -204,22 +143,20 @@ class HashIndex {
   // such as fetching what a visit will read. Only after Seal.
   template <typename F>
   void PeekLive(uint64_t key, size_t limit, F&& f) const {
-    if (table_.empty() || limit == 0) return;
-    const uint64_t h = Spread(key);
-    const Entry& e = table_[First(h)];
-    if (e.hash != h || e.word == kEmpty || e.word == kDead) return;
-    if (!IsRun(e)) {
-      f(e.value);
-      return;
-    }
+    if (start_.empty()) return;
+    // Plain names, not structured bindings: clang 14 cannot capture those in
+    // a lambda.
+    const auto range = BulkRange(key);
+    const uint32_t lo = range.first, hi = range.second;
     auto next = [&](uint32_t i) {
-      while (runs_[i].skip != i)
-        i = runs_[i].skip;
+      if (!skip_.empty())
+        while (i < hi && skip_[i] != i)
+          i = skip_[i];
       return i;
     };
-    const uint32_t end = RunEnd(e);
-    for (uint32_t i = next(e.value); limit > 0 && i < end; i = next(i + 1), --limit)
-      f(runs_[i].value);
+    for (uint32_t i = next(lo); limit > 0 && i < hi && bulk_[i].first == key;
+         i = next(i + 1), --limit)
+      f(bulk_[i].second);
   }
 
   // Visit for users whose entries die for good: live(value) tells whether an
@@ -229,20 +166,20 @@ class HashIndex {
   // f returns true; tells whether it did. Only after Seal.
   template <typename Live, typename F>
   bool VisitLive(uint64_t key, Live&& live, F&& f) {
-    // The bulk's live values of key: runs_[lo, end) with their skips, or the
-    // one in slot `one` of the table.
-    uint32_t lo = 0, end = 0, one = kNone;
-    if (!table_.empty()) {
-      const uint64_t h = Spread(key);
-      const uint32_t i = First(h);
-      const Entry& e = table_[i];
-      if (e.hash == h && e.word != kEmpty && e.word != kDead) {
-        if (IsRun(e)) {
-          end = RunEnd(e);
-          lo = NextLive(e.value);
-        } else {
-          one = i;
+    uint32_t lo = 0, hi = 0;
+    if (!start_.empty()) {
+      std::tie(lo, hi) = BulkRange(key);
+      // A key the bulk lacks (most lookups that find nothing) is told by its
+      // bucket alone, without reading the skips.
+      if (lo < hi && bulk_[lo].first == key) {
+        if (skip_.empty()) {
+          skip_.resize(bulk_.size() + 1);
+          for (uint32_t i = 0; i < skip_.size(); ++i)
+            skip_[i] = i;
         }
+        lo = NextLive(lo);
+      } else {
+        lo = hi;
       }
     }
     Slot* slot = nullptr;
@@ -251,26 +188,18 @@ class HashIndex {
       if (found.head != kNone) slot = &found;
     }
     uint32_t prev = kNone, s = slot ? slot->head : kNone;
-    // A run's skips may pass its end, into the runs after it: the run has
-    // more while lo is before its end.
-    auto more = [&] { return one != kNone || lo < end; };
+    // The bulk has more while the entry at lo is of key: a key's entries lie
+    // together, and a skip past dead ones never lands inside another key's.
+    auto more = [&] { return lo < hi && bulk_[lo].first == key; };
     while (more() || s != kNone) {
-      const uint32_t bulk = !more() ? kNone : one != kNone ? table_[one].value : runs_[lo].value;
-      if (s == kNone || (bulk != kNone && bulk <= links_[s].value)) {
-        const uint32_t v = bulk;
-        if (one != kNone) {
-          if (!live(v)) table_[one].word = kDead;
-          const bool alive = table_[one].word == kAlive;
-          one = kNone;
-          if (!alive) continue;
-        } else {
-          if (!live(v)) {
-            runs_[lo].skip = lo + 1;
-            lo = NextLive(lo);
-            continue;
-          }
-          lo = NextLive(lo + 1);
+      if (s == kNone || (more() && bulk_[lo].second <= links_[s].value)) {
+        const uint32_t v = bulk_[lo].second;
+        if (!live(v)) {
+          skip_[lo] = lo + 1;
+          lo = NextLive(lo);
+          continue;
         }
+        lo = NextLive(lo + 1);
         if (f(v)) return true;
       } else {
         const uint32_t v = links_[s].value;
@@ -291,10 +220,11 @@ class HashIndex {
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
+  using Entry = std::pair<uint64_t, uint32_t>;
   // Spreads keys that differ only in their low bits over the high bits, which
-  // both tables index by. A multiplication by an odd number: keys and hashes
-  // correspond one to one.
+  // both tables index by.
   static uint64_t Spread(uint64_t key) { return key * 0x9e3779b97f4a7c15ULL; }
+  uint64_t Bucket(uint64_t key) const { return Spread(key) >> shift_; }
   // A key whose chain empties keeps its slot, with tail kEmptied, so that the
   // probe sequences of other keys stay unbroken.
   static constexpr uint32_t kEmptied = UINT32_MAX - 1;
@@ -324,54 +254,43 @@ class HashIndex {
     for (const Slot& s : old)
       if (Used(s)) slots_[Find(s.key)] = s;
   }
-
-  // A slot of the bulk's table. word tells what value holds: the key's one
-  // value, alive or known to be dead, or (with kRun, and the run's end in the
-  // low bits) where its run in runs_ starts. An empty slot's hash, the
-  // largest, stops every walk toward a key's slot.
-  static constexpr uint32_t kAlive = 0, kDead = 1, kEmpty = 2, kRun = 0x80000000u;
-  struct Entry {
-    uint64_t hash = UINT64_MAX;
-    uint32_t value = kNone;
-    uint32_t word = kEmpty;
-  };
-  struct RunEntry {
-    uint32_t value;
-    uint32_t skip;  // itself while not known to be dead, else a later entry
-  };
-  using Pending = std::pair<uint64_t, uint32_t>;  // hash, value
-  // The slot where a hash's walk starts: its place among homes_ slots by its
-  // top bits, so that homes rise with hashes.
-  uint64_t Home(uint64_t hash) const { return ((hash >> 32) * homes_) >> 32; }
-  static bool IsRun(const Entry& e) { return (e.word & kRun) != 0; }
-  static uint32_t RunEnd(const Entry& e) { return e.word & ~kRun; }
-  // The slot of hash, or where it would stand: the walk from its home passes
-  // the slots of lower hashes that were pushed there.
-  uint32_t First(uint64_t hash) const {
-    auto i = static_cast<uint32_t>(Home(hash));
-    while (table_[i].hash < hash)
-      ++i;
-    return i;
+  // Where the entries of the bulk under key start, and the end of their
+  // bucket: the entries of key run from the start while they have its key.
+  // Most buckets hold one key, whose first entry is at the bucket's start,
+  // and many entries under one key (names in other letter cases) need no
+  // search through them.
+  std::pair<uint32_t, uint32_t> BulkRange(uint64_t key) const {
+    const uint64_t b = Bucket(key);
+    const Entry* begin = bulk_.data() + start_[b];
+    const Entry* end = bulk_.data() + start_[b + 1];
+    const Entry* lo = begin == end || begin->first == key
+                          ? begin
+                          : std::lower_bound(begin, end, key, [](const Entry& e, uint64_t k) {
+                              return e.first < k;
+                            });
+    return {static_cast<uint32_t>(lo - bulk_.data()), static_cast<uint32_t>(end - bulk_.data())};
   }
-  // The first entry of runs_ from i on not known to be dead; shortens the
-  // paths it walks.
+  // The first entry from i on not known to be dead; shortens the paths it
+  // walks.
   uint32_t NextLive(uint32_t i) {
     uint32_t root = i;
-    while (runs_[root].skip != root)
-      root = runs_[root].skip;
-    while (runs_[i].skip != root) {
-      const uint32_t next = runs_[i].skip;
-      runs_[i].skip = root;
+    while (skip_[root] != root)
+      root = skip_[root];
+    while (skip_[i] != root) {
+      const uint32_t next = skip_[i];
+      skip_[i] = root;
       i = next;
     }
     return root;
   }
 
-  std::vector<Pending> bulk_;   // until Seal
-  std::vector<Entry> table_;    // from Seal on; ends with an empty slot
-  std::vector<RunEntry> runs_;  // the values of keys with more than one, by key
-  uint64_t homes_ = 1;          // below 2^32
-  std::vector<Slot> slots_;     // size a power of two, at most half used
-  size_t sideKeys_ = 0;         // keys in the side table
+  std::vector<Entry> bulk_;      // by bucket, then key, then value
+  std::vector<uint32_t> start_;  // per bucket: its first entry; one more at the end
+  int shift_ = 63;
+  std::vector<Slot> slots_;  // size a power of two, at most half used
+  size_t sideKeys_ = 0;      // keys in the side table
   std::vector<Link> links_;
+  // Per entry of the bulk, and one past the end: itself while not known to be
+  // dead, else a later entry; made by the first VisitLive.
+  std::vector<uint32_t> skip_;
 };
