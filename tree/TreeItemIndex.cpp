@@ -75,17 +75,41 @@ uint32_t TreeItemIndex::ClassOf(uint32_t p) const {
   return p;
 }
 
+TreeItemIndex::Class TreeItemIndex::OwnClass(uint32_t id) {
+  Class c;
+  c.head = c.tail = c.minPos = c.rep = id;
+  c.pendingHead.fill(id);
+  c.pendingTail.fill(id);
+  return c;
+}
+
+TreeItemIndex::Class TreeItemIndex::RecordOrOwn(uint32_t id) const {
+  return recordOf_[id] == kNone ? OwnClass(id) : records_[recordOf_[id]];
+}
+
+TreeItemIndex::Class& TreeItemIndex::MakeRecord(uint32_t id) {
+  if (recordOf_[id] == kNone) {
+    recordOf_[id] = static_cast<uint32_t>(records_.size());
+    records_.push_back(OwnClass(id));
+  }
+  return records_[recordOf_[id]];
+}
+
+uint32_t TreeItemIndex::SizeOf(uint32_t id) const {
+  return recordOf_[id] == kNone ? 1 : records_[recordOf_[id]].size;
+}
+
 const ItemData& TreeItemIndex::DataOf(uint32_t p) const {
   if (!classesBuilt_ || !slots_[p].isPart) return *slots_[p].node->Item;
   const uint32_t c = ClassOf(p);
-  return *slots_[slots_[c].changed ? classes_[c].rep : c].node->Item;
+  return *slots_[slots_[c].changed ? Record(c).rep : c].node->Item;
 }
 
 void TreeItemIndex::Materialize(uint32_t p) const {
   if (!defer_ || !classesBuilt_ || !slots_[p].isPart) return;
   const uint32_t id = ClassOf(p);
   if (!slots_[id].changed) return;
-  const Class& c = classes_[id];
+  const Class& c = Record(id);
   if (slots_[id].dirty && p != c.rep) {
     TakeQuietly(*slots_[p].node->Item, *slots_[c.rep].node->Item);
     NoteWrites();
@@ -101,7 +125,7 @@ void TreeItemIndex::NoteWrites() const {
 uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
   if (classesBuilt_ && slots_[p].isPart) {
     const uint32_t c = ClassOf(p);
-    if (slots_[c].changed) return classes_[c].nameKey;
+    if (slots_[c].changed) return Record(c).nameKey;
   }
   if (!(slots_[p].keysKnown & 1)) {
     const ItemData& item = *slots_[p].node->Item;
@@ -114,7 +138,7 @@ uint64_t TreeItemIndex::NameKeyOf(uint32_t p) const {
 uint64_t TreeItemIndex::ValueKeyOf(uint32_t p) const {
   if (classesBuilt_ && slots_[p].isPart) {
     const uint32_t c = ClassOf(p);
-    if (slots_[c].changed) return classes_[c].valueKey;
+    if (slots_[c].changed) return Record(c).valueKey;
   }
   if (!(slots_[p].keysKnown & 2)) {
     slots_[p].valueKey = ValueHash(*slots_[p].node->Item);
@@ -155,7 +179,8 @@ void TreeItemIndex::EnsureClasses() {
   if (classesBuilt_) return;
   classesBuilt_ = true;
   const auto n = static_cast<uint32_t>(slots_.size());
-  classes_.assign(n, Class{});
+  recordOf_.assign(n, kNone);
+  records_.clear();
   nextMember_.assign(n, kNone);
   for (auto& next : pendingNext_)
     next.assign(n, kNone);
@@ -163,10 +188,6 @@ void TreeItemIndex::EnsureClasses() {
     slots_[p].link = p;
     slots_[p].changed = 0;
     slots_[p].dirty = 0;
-    Class& c = classes_[p];
-    c.head = c.tail = c.minPos = c.rep = p;
-    c.pendingHead.fill(p);
-    c.pendingTail.fill(p);
   }
   seenRun_.assign(n, 0);
   run_ = 0;
@@ -195,7 +216,7 @@ uint32_t TreeItemIndex::FirstOf(HashIndex& index, uint64_t key, KeyOf keyOf,
   auto live = [&](uint32_t p) {
     if (!classesBuilt_ || !slots_[p].isPart) return true;
     const uint32_t c = ClassOf(p);
-    return !slots_[c].changed || keyOf(classes_[c]) == key;
+    return !slots_[c].changed || keyOf(Record(c)) == key;
   };
   uint32_t best = kNone;
   index.VisitLive(key, live, [&](uint32_t p) {
@@ -265,7 +286,7 @@ void TreeItemIndex::Prefetch(Lookahead& a, int stage) const {
   } else if (stage == 4) {
     __builtin_prefetch(slot.node->Item.get());
     if (classesBuilt_) {
-      __builtin_prefetch(&classes_[a.first]);
+      __builtin_prefetch(&recordOf_[a.first]);
       __builtin_prefetch(&seenRun_[a.first]);
     }
     if (a.copyKnown) byCopy_.Prefetch(a.copyKey, 1);
@@ -296,8 +317,8 @@ bool TreeItemIndex::SlowReplace(const ItemData& oldItem, const ItemData& newItem
 }
 
 void TreeItemIndex::Merge(uint32_t into, uint32_t from) {
-  Class& a = classes_[into];
-  const Class& b = classes_[from];
+  const Class b = RecordOrOwn(from);
+  Class& a = MakeRecord(into);
   slots_[from].link = into;
   a.size += b.size;
   nextMember_[a.tail] = b.head;
@@ -389,7 +410,7 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
       key,
       [&](uint32_t c) {
         return slots_[c].link == c &&
-               (!slots_[c].changed || CopyHash(classes_[c].valueKey, classes_[c].nameKey) == key);
+               (!slots_[c].changed || CopyHash(Record(c).valueKey, Record(c).nameKey) == key);
       },
       [&](uint32_t c) {
         take(c);
@@ -404,10 +425,10 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
   // Every class found has oldItem's keys: IsCopyOf implies equal hashes.
   uint32_t into = found_[0];
   for (uint32_t c : found_)
-    if (classes_[c].size > classes_[into].size) into = c;
+    if (SizeOf(c) > SizeOf(into)) into = c;
   for (uint32_t c : found_)
     if (c != into) Merge(into, c);
-  Class& cls = classes_[into];
+  Class& cls = MakeRecord(into);
 
   if (!defer_ || !recomputedOnce_) {
     for (uint32_t m = cls.head; m != kNone; m = nextMember_[m])
@@ -468,8 +489,8 @@ void TreeItemIndex::Flush() {
       TakeQuietly(*slots_[m].node->Item, *slots_[rep].node->Item);
     };
     for (uint32_t c : dirtyClasses_) {
-      Class& cls = classes_[c];
       if (slots_[c].link != c || !slots_[c].dirty) continue;  // merged since, or written already
+      const Class& cls = Record(c);
       for (uint32_t m = cls.head; m != kNone; m = nextMember_[m]) {
         if (m == cls.rep) continue;
         const uint32_t j = queued++;

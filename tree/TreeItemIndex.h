@@ -81,7 +81,8 @@ class TreeItemIndex {
 
   // A class of parts: its id is the position of one of them. The data of all
   // its parts is that of rep's item; with deferParts the others may lag (then
-  // the slot of its id is dirty). One cache line each.
+  // the slot of its id is dirty). One cache line each, made for the classes
+  // a replacement finds: the many others are one part each, their own.
   struct alignas(64) Class {
     uint32_t size = 1;
     uint32_t head = kNone;  // members, chained through nextMember_
@@ -110,6 +111,13 @@ class TreeItemIndex {
   void Reset();
 
   uint32_t ClassOf(uint32_t p) const;
+  // The class of id as a record: what a class never found holds, a record
+  // made when first needed, the record of a class found (every changed one).
+  static Class OwnClass(uint32_t id);
+  Class RecordOrOwn(uint32_t id) const;
+  Class& MakeRecord(uint32_t id);
+  const Class& Record(uint32_t id) const { return records_[recordOf_[id]]; }
+  uint32_t SizeOf(uint32_t id) const;
   uint64_t NameKeyOf(uint32_t p) const;
   uint64_t ValueKeyOf(uint32_t p) const;
   const ItemData& DataOf(uint32_t p) const;
@@ -161,7 +169,8 @@ class TreeItemIndex {
 
   // The classes, made by the first replacement.
   bool classesBuilt_ = false;
-  std::vector<Class> classes_;  // by class id
+  std::vector<uint32_t> recordOf_;  // by class id: its record, kNone while it has none
+  std::vector<Class> records_;
   std::vector<uint32_t> nextMember_;
   std::array<std::vector<uint32_t>, 3> pendingNext_;
   std::vector<uint32_t> dirtyClasses_;
