@@ -336,6 +336,11 @@ class TManageForm : public ui::Form {
     std::vector<PNode> recipes;
   };
   RecipeList addedRecipes_;  // of AddedRecipes
+  // While a handler shows recipes in both halves, ShowRecipe leaves the
+  // buttons to it; refreshes counted so that the stage's opening sets them
+  // once.
+  int stage2ButtonsHeld_ = 0;
+  uint64_t stage2Refreshes_ = 0;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

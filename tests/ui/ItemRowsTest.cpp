@@ -74,5 +74,19 @@ TEST_F(ItemRowsTest, ARowsSortKeyIsItsCaptionInWindows1250) {
   }
 }
 
+// Captions are the names in UTF-8, whatever bytes a name holds: single-byte
+// characters only, some of two and three bytes in UTF-8, and every byte.
+TEST_F(ItemRowsTest, ACaptionIsTheNameInUtf8) {
+  std::string every;
+  for (int c = 1; c < 256; ++c)
+    every += char(c);
+  for (const std::string& name :
+       {std::string("Sok jablkowy 100% (karton 1 l)"), std::string("\xAFur \x9Cl\xB9ski \x80 5"),
+        std::string("\x81\x83\x88\x90\x98"), std::string("a"), every, every + every}) {
+    ItemPtr item = NewItem(name, ikIngredient);
+    EXPECT_EQ(AddItemRow(list, *item, "dd.MM.yyyy").Caption(), cp1250::ToUtf8(name));
+  }
+}
+
 }  // namespace
 }  // namespace ui_test

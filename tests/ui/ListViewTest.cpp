@@ -445,5 +445,35 @@ TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
   }
 }
 
+// The table of rows by data is made only once searches repeat after a fill,
+// and given up when the list empties: rows bound, rebound and removed before
+// it exists, while it is kept, and after a clear must all be found as a scan
+// finds them, whenever the searches come.
+TEST_F(ListViewTest, LookupsByDataHoldAcrossFillsAndSparseSearches) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  int data[6];
+  for (int step = 0; step < 4000; ++step) {
+    const int op = pick(40);
+    if (op == 0) {
+      list.Clear();
+    } else if (op < 18 || list.Count() == 0) {
+      list.Add(std::to_string(step % 97)).SetData(pick(4) ? &data[pick(6)] : nullptr);
+    } else if (op < 28) {
+      list.Row(pick(list.Count())).SetData(pick(4) ? &data[pick(6)] : nullptr);
+    } else if (op < 34) {
+      list.Remove(list.Row(pick(list.Count())));
+    } else {
+      list.SetSorted(!list.Sorted());
+    }
+    if (pick(5) != 0) continue;  // most changes go unsearched
+    const int d = pick(6);
+    ListItem* first = nullptr;
+    for (int i = 0; i < list.Count() && first == nullptr; ++i)
+      if (list.Row(i).Data() == &data[d]) first = &list.Row(i);
+    ASSERT_EQ(list.FindData(&data[d]), first) << step << " " << d;
+  }
+}
+
 }  // namespace
 }  // namespace ui_test
