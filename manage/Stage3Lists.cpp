@@ -97,6 +97,7 @@ void TManageForm::PrepareSLOBookStage() {
     });
   });
 
+  const NamesakeScope sameNames(*this);
   if (oddSLOBookList.Count() > 0) {
     ui::ListItem& first = oddSLOBookList.Row(0);
     oddSLOBookList.SetFocusedRow(&first);
@@ -104,6 +105,27 @@ void TManageForm::PrepareSLOBookStage() {
   }
   SetStageCaption(3);
   UpdateSLOBookTools();
+}
+
+PNode TManageForm::PantryNamesake(const TTreeAO& pantry, const ItemData& item) {
+  if (!namesake_.on) return pantry.FindByName(item.Name);
+  if (namesake_.pantry != &pantry || namesake_.item != &item) {
+    namesake_.pantry = &pantry;
+    namesake_.item = &item;
+    namesake_.node = pantry.FindByName(item.Name);
+  }
+  return namesake_.node;
+}
+
+// Scopes nest: an inner one keeps the outer one's answer, which stays true
+// for as long as the outer one lives.
+TManageForm::NamesakeScope::NamesakeScope(TManageForm& form)
+    : form_(form), outermost_(!form.namesake_.on) {
+  if (outermost_) form_.namesake_ = {true, nullptr, nullptr, nullptr};
+}
+
+TManageForm::NamesakeScope::~NamesakeScope() {
+  if (outermost_) form_.namesake_ = {};
 }
 
 bool TManageForm::AutoResolveSLOBook() {
@@ -132,6 +154,7 @@ bool TManageForm::AutoResolveSLOBook() {
   }
   if (oddSLOBookList.Count() > 0) {
     ReadyCounterparts();
+    const NamesakeScope sameNames(*this);
     oddSLOBookList.SetSelected(oddSLOBookList.Row(0), true);
   } else {
     ShowItemDetails(oddSLOBookSkladnikiList, nullptr);
@@ -161,7 +184,7 @@ void TManageForm::UpdateSLOBookTools() {
   if (one) {
     const ItemData* item = ui::RowItem(*oddSLOBookList.Selected());
     // Any node of the new pantry, a section or category included.
-    canAdd = item != nullptr && pantry != nullptr && pantry->FindByName(item->Name) == nullptr;
+    canAdd = item != nullptr && pantry != nullptr && PantryNamesake(*pantry, *item) == nullptr;
   }
   oddSLOBookAdd.SetEnabled(canAdd);
   SLOBookSave.SetEnabled(true);
@@ -175,7 +198,7 @@ void TManageForm::ShowProposedItem() {
   const ItemData* item = ui::RowItem(*missingRow);
   const TTreeAO* pantry = State().NewPantry.get();
   if (item == nullptr || pantry == nullptr) return;
-  PNode n = pantry->FindByName(item->Name);
+  PNode n = PantryNamesake(*pantry, *item);
   if (n == nullptr) n = BestMatchInPantry(item->Name).node;
   if (n == nullptr) return;
   if (ui::ListItem* row = ui::FindItemRow(SLOBookList, n->Item.get())) {
@@ -215,6 +238,7 @@ void TManageForm::RestoreDishesOfEntry(PNode entry) {
 
 void TManageForm::oddSLOBookListSelectItem(ui::ListItem& row, bool selected) {
   if (Terminating()) return;
+  const NamesakeScope sameNames(*this);
   ShowItemDetails(oddSLOBookSkladnikiList, nullptr);
   oddSLOBookBookList.Clear();
   // When a row loses its selection, the lists show the row still selected,
