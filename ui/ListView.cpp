@@ -344,6 +344,52 @@ const unsigned char* CollationRanks() {
 
 }  // namespace
 
+namespace {
+
+// Sorts keys[0..n) whose first `depth` characters' places agree, by places
+// first: rows are dealt into one run per place of the next character (a
+// count, then a copy through spare), and each run is sorted alike, so that a
+// long list costs a few passes over its keys rather than a comparison sort's
+// many passes. Short runs, and runs that agree on every character the
+// numbers hold (or end there), are sorted by `before`, which orders the
+// places in the same way and settles the rest.
+template <class Key, class Before>
+void SortByPlaces(Key* keys, Key* spare, size_t n, size_t depth, const Before& before) {
+  constexpr size_t kShort = 48;
+  constexpr size_t kPlaces = sizeof(Key::head);  // characters in the numbers
+  if (n <= kShort || depth == kPlaces) {
+    std::sort(keys, keys + n, before);
+    return;
+  }
+  const auto place = [depth](const Key& k) {
+    return size_t(k.head[depth / 8] >> (56 - 8 * (depth % 8)) & 0xFF);
+  };
+  std::array<size_t, 257> start{};
+  for (size_t i = 0; i < n; ++i)
+    ++start[place(keys[i]) + 1];
+  if (start[place(keys[0]) + 1] < n) {
+    for (size_t p = 1; p < start.size(); ++p)
+      start[p] += start[p - 1];
+    std::array<size_t, 256> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (size_t i = 0; i < n; ++i)
+      spare[next[place(keys[i])]++] = keys[i];
+    std::copy(spare, spare + n, keys);
+  } else {
+    // One run: nothing moves.
+    start.fill(0);
+    std::fill(start.begin() + long(place(keys[0])) + 1, start.end(), n);
+  }
+  // Place 0: the caption has ended, and no further character tells.
+  std::sort(keys, keys + start[1], before);
+  for (size_t p = 1; p < 256; ++p) {
+    const size_t from = start[p], to = start[p + 1];
+    if (to - from > 1) SortByPlaces(keys + from, spare + from, to - from, depth + 1, before);
+  }
+}
+
+}  // namespace
+
 bool ListView::SortByCaption() {
   // The rows' keys side by side, each with its first sixteen characters'
   // places in the alphabet packed into two numbers, so that most comparisons
@@ -391,7 +437,8 @@ bool ListView::SortByCaption() {
     return t != 0 ? t < 0 : a.row < b.row;
   };
   if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
-  std::sort(keys.begin(), keys.end(), before);
+  std::vector<Key> spare(keys.size());
+  SortByPlaces(keys.data(), spare.data(), keys.size(), 0, before);
   std::vector<ListItem*> sorted;
   sorted.reserve(rows_.size());
   for (const Key& k : keys)

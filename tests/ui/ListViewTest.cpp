@@ -406,6 +406,31 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortPastLongSharedBeginnings) {
     EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
 }
 
+// A long list of captions made of any bytes, many sharing their first
+// characters, some ending early: the rows are dealt out character by
+// character before the comparisons, and must end where the comparison puts
+// them.
+TEST_F(ListViewTest, SortingALongListOfAnyCharactersMatchesAStableSort) {
+  std::mt19937 rng(21);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  list.Clear();
+  for (int i = 0; i < 5000; ++i) {
+    std::string name = pick(3) == 0 ? "Ser \xBF\xF3\xB3ty " : "";
+    for (int n = pick(24); n > 0; --n)
+      name += char(pick(4) == 0 ? 1 + pick(255) : "aAbBzZ1 \xB9\xA5"[pick(10)]);
+    list.Add(cp1250::ToUtf8(name), name);
+  }
+  std::vector<const ListItem*> expected;
+  for (int i = 0; i < list.Count(); ++i)
+    expected.push_back(&list.Row(i));
+  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
+    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
+  });
+  list.SetSorted(true);
+  for (int i = 0; i < list.Count(); ++i)
+    ASSERT_EQ(&list.Row(i), expected[size_t(i)]) << i;
+}
+
 // Rows added, rebound and removed at random: the first row bound to each
 // datum, and whether a row is still held, as a scan of the rows tells.
 TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
