@@ -88,7 +88,16 @@ void TManageForm::PrepareSLOBookStage() {
         for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
           if (stage3::FindRowByName(SLOBookPositionList, category->Item->Name) == nullptr)
             ui::AddItemRow(SLOBookPositionList, *category->Item, dates);
+          // The name of the item a few on is brought toward the cache while
+          // this one's row is made.
+          PNode lead = category->FirstChild;
+          for (int k = 0; k < 4 && lead != nullptr; ++k)
+            lead = lead->Next;
           for (PNode item = category->FirstChild; item != nullptr; item = item->Next) {
+            if (lead != nullptr) {
+              __builtin_prefetch(lead->Item->Name.data());
+              lead = lead->Next;
+            }
             ui::AddItemRow(SLOBookList, *item->Item, dates);
             if (item->Mark == 2 && IsLeaf(*item->Item)) addedHere_.push_back(item);
           }

@@ -33,19 +33,19 @@ const Utf8Forms& Forms() {
   return forms;
 }
 
-// A name's caption in one allocation of its final length: a list fills with
-// thousands of them, and growing each byte by byte cost more than the rest
-// of the row.
-std::string NameCaption(const std::string& name) {
+// A name's caption, written into `caption` at its final length: a list
+// fills with thousands of them, and growing each byte by byte cost more than
+// the rest of the row.
+void NameCaption(const std::string& name, std::string& caption) {
   const Utf8Forms& f = Forms();
   size_t length = 0;
   for (char ch : name)
     length += f.size[static_cast<unsigned char>(ch)];
-  std::string caption(length, '\0');
+  caption.resize(length);
   if (length == name.size()) {
     // Only single-byte characters: the bytes are the same.
     std::memcpy(caption.data(), name.data(), length);
-    return caption;
+    return;
   }
   char* out = caption.data();
   for (char ch : name) {
@@ -53,18 +53,25 @@ std::string NameCaption(const std::string& name) {
     for (unsigned char k = 0; k < f.size[c]; ++k)
       *out++ = f.bytes[c][k];
   }
-  return caption;
 }
 
 }  // namespace
 
 ListItem& AddItemRow(ListView& list, ItemData& item, const std::string& shortDateFormat) {
-  // A caption that is the name alone converts back to the name itself.
-  ListItem& row = item.Kind == ikStock ? list.Add(ItemCaption(item, shortDateFormat))
-                                       : list.Add(NameCaption(item.Name), item.Name);
-  row.SetData(&item);
-  row.SetImageIndex(ItemImageIndex(item));
-  return row;
+  ListItem* row;
+  if (item.Kind == ikStock) {
+    row = &list.Add(ItemCaption(item, shortDateFormat));
+  } else {
+    // A caption that is the name alone converts back to the name itself. It
+    // is made in a buffer kept for the next row and copied into the row's
+    // room.
+    thread_local std::string caption;
+    NameCaption(item.Name, caption);
+    row = &list.AddCopy(caption, item.Name);
+  }
+  row->SetData(&item);
+  row->SetImageIndex(ItemImageIndex(item));
+  return *row;
 }
 
 ListItem* FindItemRow(const ListView& list, const ItemData* item) {

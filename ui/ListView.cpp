@@ -53,6 +53,23 @@ ListItem& ListView::Add(std::string caption, std::string_view sortKey) {
   return Insert(row);
 }
 
+ListItem& ListView::AddCopy(std::string_view caption, std::string_view sortKey) {
+  ListItem* row = NewRow();
+  if (caption.size() > row->caption_.capacity() && !spareCaptions_.empty()) {
+    row->caption_ = std::move(spareCaptions_.back());
+    spareCaptions_.pop_back();
+    // The rooms lie where the last fill left them, long out of the cache:
+    // the one a few rows on is brought in while these rows are made.
+    constexpr size_t kAhead = 8;
+    if (spareCaptions_.size() > kAhead)
+      __builtin_prefetch(spareCaptions_[spareCaptions_.size() - kAhead].data(), 1);
+  }
+  row->caption_.assign(caption);
+  row->sortKey_ = store_.Keep(sortKey);
+  row->keyed_ = true;
+  return Insert(row);
+}
+
 ListItem& ListView::Insert(ListItem* row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
   if (!sorted_) inOrder_ = false;
@@ -88,8 +105,11 @@ void ListView::Remove(ListItem& row) {
 }
 
 void ListView::DestroyRows() {
-  for (ListItem* row : rows_)
-    row->~ListItem();
+  const size_t inside = std::string().capacity();
+  for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
+    if ((*row)->caption_.capacity() > inside) spareCaptions_.push_back(std::move((*row)->caption_));
+    (*row)->~ListItem();
+  }
   rows_.clear();
   store_.Reset();
 }

@@ -88,5 +88,25 @@ TEST_F(ItemRowsTest, ACaptionIsTheNameInUtf8) {
   }
 }
 
+// A list filled, emptied and filled again with other names, longer and
+// shorter than before, shows each new name whole, with its own sort key.
+TEST_F(ItemRowsTest, ARefilledListShowsTheNewNamesWhole) {
+  std::vector<ItemPtr> items;
+  for (int fill = 0; fill < 3; ++fill) {
+    list.Clear();
+    items.clear();
+    for (int i = 0; i < 60; ++i) {
+      const std::string name = std::string(size_t((i * 7 + fill * 13) % 40), '\xB3') + "x" +
+                               std::to_string(fill * 100 + i);
+      items.push_back(NewItem(name, ikIngredient));
+      AddItemRow(list, *items.back(), "dd.MM.yyyy");
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+      ASSERT_EQ(list.Row(i).Caption(), cp1250::ToUtf8(items[size_t(i)]->Name)) << fill;
+      ASSERT_EQ(list.Row(i).SortKey(), items[size_t(i)]->Name) << fill;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui_test
