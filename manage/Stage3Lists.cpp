@@ -3,6 +3,8 @@
 // selecting and clicking in the lists shows.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/Cp1250.h"
@@ -64,10 +66,13 @@ void TManageForm::PrepareSLOBookStage() {
   Refill(oddSLOBookList, true, [&] {
     Refill(oddSLOBookPotrawyList, true, [&] {
       if (missing == nullptr) return;
+      // A recipe listed under several entries gets one row: the names shown
+      // so far, letter case folded, rather than a search of the rows each.
+      std::unordered_set<std::string> shown;
       for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
         ui::AddItemRow(oddSLOBookList, *e->Item, dates);
         for (PNode recipe = e->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-          if (stage3::FindRowByName(oddSLOBookPotrawyList, recipe->Item->Name) == nullptr)
+          if (shown.insert(cp1250::LowerCase(recipe->Item->Name)).second)
             ui::AddItemRow(oddSLOBookPotrawyList, *recipe->Item, dates);
         }
       }
@@ -84,9 +89,10 @@ void TManageForm::PrepareSLOBookStage() {
     Refill(SLOBookPositionList, false, [&] {
       if (pantry == nullptr) return;
       SLOBookList.Reserve(pantry->GetCount());
+      std::unordered_set<std::string> categories;  // as above
       for (PNode section = pantry->Root->FirstChild; section != nullptr; section = section->Next) {
         for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
-          if (stage3::FindRowByName(SLOBookPositionList, category->Item->Name) == nullptr)
+          if (categories.insert(cp1250::LowerCase(category->Item->Name)).second)
             ui::AddItemRow(SLOBookPositionList, *category->Item, dates);
           // The name of the item a few on is brought toward the cache while
           // this one's row is made.
