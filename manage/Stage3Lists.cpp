@@ -112,7 +112,6 @@ void TManageForm::PrepareSLOBookStage() {
     });
   });
 
-  const NamesakeScope sameNames(*this);
   if (oddSLOBookList.Count() > 0) {
     ui::ListItem& first = oddSLOBookList.Row(0);
     oddSLOBookList.SetFocusedRow(&first);

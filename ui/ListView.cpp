@@ -82,7 +82,7 @@ ListItem& ListView::Insert(ListItem* row) {
 void ListView::Reserve(int rows) {
   if (rows <= 0) return;
   rows_.reserve(rows_.size() + size_t(rows));
-  if (byDataKept_) byData_.Reserve(size_t(rows));
+  byData_.Reserve(size_t(rows));
 }
 
 void ListView::Remove(ListItem& row) {
@@ -119,7 +119,7 @@ void ListView::Clear() {
   if (focusedRow_ != nullptr) SetFocusedRow(nullptr);
   lastMadeVisible_ = nullptr;
   if (rows_.empty()) return;
-  DropDataTable();
+  byData_.Clear();
   selectedRows_.clear();
   DestroyRows();
   inOrder_ = true;
@@ -140,17 +140,6 @@ ListItem* ListView::FindData(const void* data) const {
     }
     return nullptr;
   }
-  // A list just filled answers its first search with a walk: a table of
-  // every row's data costs more than one walk, and many fills are searched
-  // once or not at all. The second search makes the table, which the rows
-  // then keep in step until the list is emptied.
-  if (!byDataKept_ && dataWalks_++ > 0) MakeDataTable();
-  if (!byDataKept_) {
-    for (ListItem* row : rows_) {
-      if (row->data_ == data) return row;
-    }
-    return nullptr;
-  }
   // The first from the top among the rows bound to it.
   ListItem* first = nullptr;
   byData_.ForEach(data, [&first](ListItem* row) {
@@ -159,26 +148,11 @@ ListItem* ListView::FindData(const void* data) const {
   return first;
 }
 
-void ListView::MakeDataTable() const {
-  byData_.Clear();
-  byData_.Reserve(rows_.size());
-  for (ListItem* row : rows_) {
-    if (row->data_ != nullptr) byData_.Insert(row->data_, row);
-  }
-  byDataKept_ = true;
-}
-
-void ListView::DropDataTable() {
-  byData_.Clear();
-  byDataKept_ = false;
-  dataWalks_ = 0;
-}
-
 void ListView::Rebind(ListItem& row, void* data) {
   if (row.data_ == data) return;
-  if (byDataKept_ && row.data_ != nullptr) byData_.Erase(row.data_, &row);
+  if (row.data_ != nullptr) byData_.Erase(row.data_, &row);
   row.data_ = data;
-  if (byDataKept_ && data != nullptr) byData_.Insert(data, &row);
+  if (data != nullptr) byData_.Insert(data, &row);
 }
 
 void ListView::Renumber(size_t from) {

@@ -174,11 +174,8 @@ class ListView : public Control {
   bool FewSelected() const;
   // Whether the row is still one of this list's (handlers may remove rows).
   bool Holds(const ListItem* row) const { return store_.Holds(row); }
-  // Binds a row to other data, keeping byData_ in step when it is kept.
+  // Binds a row to other data, keeping byData_ in step.
   void Rebind(ListItem& row, void* data);
-  // byData_ made from every row, or given up until searches need it again.
-  void MakeDataTable() const;
-  void DropDataTable();
   ListItem* NewRow();
   ListItem& Insert(ListItem* row);
   // Destroys every row; the storage keeps its room, and the captions theirs.
@@ -201,13 +198,9 @@ class ListView : public Control {
   // to the first row added.
   std::vector<std::string> spareCaptions_;
   // Look-ups that would otherwise walk every row, which handlers do once per
-  // selection change: the rows bound to each non-null data pointer (made by
-  // the second search since the list was last emptied, kept in step from
-  // then on), and the selected rows. Whether an address is a row of this
-  // list the store knows.
-  mutable RowTable byData_;
-  mutable bool byDataKept_ = false;
-  mutable int dataWalks_ = 0;            // searches since the list was emptied, while not kept
+  // selection change: the rows bound to each non-null data pointer, and the
+  // selected rows. Whether an address is a row of this list the store knows.
+  RowTable byData_;
   std::vector<ListItem*> selectedRows_;  // in no order; ListItem::selectedAt_
   bool showHeaders_ = true;
   std::string imagesId_;

@@ -85,10 +85,11 @@ class RowTable {
   }
 
   // At most half the slots used (taken-out pairs count), so that probes stay
-  // short and always reach an unused slot.
+  // short and always reach an unused slot; no more slots than that needs, so
+  // that a long list's table stays small enough to be near.
   void Rehash(size_t pairs) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::bit_ceil(std::max<size_t>(pairs * 4, 16)), Slot{});
+    slots_.assign(std::bit_ceil(std::max<size_t>(pairs * 2, 16)), Slot{});
     used_ = live_ = 0;
     for (const Slot& s : old) {
       if (s.key == nullptr || s.key == Gone()) continue;
