@@ -105,11 +105,15 @@ void ListView::Remove(ListItem& row) {
 }
 
 void ListView::DestroyRows() {
+  // The captions' room is kept in the order the rows were added, not shown,
+  // so that a list filled again from the same tree gives each row the room
+  // of the caption it had, of the same length, lying where it lay.
   const size_t inside = std::string().capacity();
-  for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
-    if ((*row)->caption_.capacity() > inside) spareCaptions_.push_back(std::move((*row)->caption_));
-    (*row)->~ListItem();
-  }
+  store_.ForEachRowBackward([&](void* room) {
+    auto* row = static_cast<ListItem*>(room);
+    if (row->caption_.capacity() > inside) spareCaptions_.push_back(std::move(row->caption_));
+    row->~ListItem();
+  });
   rows_.clear();
   store_.Reset();
 }
