@@ -302,8 +302,8 @@ void ListView::SortAll() {
       std::stable_sort(rows_.begin(), rows_.end(), before);
       Renumber(0);
     }
-  } else if (!inOrder_ && SortByCaption()) {
-    Renumber(0);
+  } else if (!inOrder_) {
+    SortByCaption();
   }
   inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
@@ -403,6 +403,7 @@ bool ListView::SortByCaption() {
     };
     if (std::is_sorted(rows_.begin(), rows_.end(), before)) return false;
     std::stable_sort(rows_.begin(), rows_.end(), before);
+    Renumber(0);
     return true;
   }
   struct Key {
@@ -437,6 +438,14 @@ bool ListView::SortByCaption() {
   if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
   std::vector<Key> spare(keys.size());
   SortByPlaces(keys.data(), spare.data(), keys.size(), 0, before);
+  // Each row learns its new place in the order the rows lie in memory (that
+  // of a fill, as a rule), rather than in the new order, which would reach
+  // them all over a long list.
+  std::vector<uint32_t> placeOf(rows_.size());
+  for (size_t k = 0; k < keys.size(); ++k)
+    placeOf[keys[k].row] = uint32_t(k);
+  for (size_t i = 0; i < rows_.size(); ++i)
+    rows_[i]->index_ = int(placeOf[i]);
   std::vector<ListItem*> sorted;
   sorted.reserve(rows_.size());
   for (const Key& k : keys)

@@ -184,7 +184,8 @@ class ListView : public Control {
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
   void SortAll();
-  // Sorts rows_ in the default order (stable); false when it was in order.
+  // Sorts rows_ in the default order (stable) and numbers the rows anew;
+  // false when it was in order.
   bool SortByCaption();
   void Reposition(ListItem& row);
   bool KeyDownEvent(int key, Shift shift);
