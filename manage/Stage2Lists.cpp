@@ -118,7 +118,11 @@ void TManageForm::PrepareStage2() {
   BookOddListPosition.Clear();
 
   // The recipe lists fill unsorted and sort once: each sorted insert would
-  // move and renumber every row after its place.
+  // move and renumber every row after its place. They fill as one update,
+  // which also lets each list index its rows at once at the end.
+  ui::ListView* filled[] = {&bookList, &bookListPosition, &BookOddList, &BookOddListPosition};
+  for (ui::ListView* list : filled)
+    list->BeginUpdate();
   bookList.SetSorted(false);
   BookOddList.SetSorted(false);
   // "Show added" then selects from the first click without a walk of its own.
@@ -131,6 +135,8 @@ void TManageForm::PrepareStage2() {
   FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat());
   bookList.SetSorted(true);
   BookOddList.SetSorted(true);
+  for (ui::ListView* list : filled)
+    list->EndUpdate();
 
   // Its selection event shows the recipe and the one that blocks it, and
   // sets the buttons; a second look-up of the same name in the user's

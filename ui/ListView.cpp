@@ -174,6 +174,7 @@ void ListView::RowNotify(Property p, int index) {
 
 void ListView::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0) return;
+  byData_.Defer(false);
   if (pendingReset_) {
     pendingReset_ = false;
     Notify(Property::RowsReset);

@@ -139,7 +139,9 @@ class ListView : public Control {
   int ShownImageIndex(ListItem& row);
 
   // Drawing suspension for bulk changes.
-  void BeginUpdate() { ++updating_; }
+  void BeginUpdate() {
+    if (updating_++ == 0) byData_.Defer(true);
+  }
   void EndUpdate();
   bool Updating() const { return updating_ > 0; }
 

@@ -470,10 +470,9 @@ TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
   }
 }
 
-// The table of rows by data is made only once searches repeat after a fill,
-// and given up when the list empties: rows bound, rebound and removed before
-// it exists, while it is kept, and after a clear must all be found as a scan
-// finds them, whenever the searches come.
+// Rows bound, rebound and removed between fills, inside and outside bulk
+// updates (whose rows enter the table of rows by data late, all at once),
+// must all be found as a scan finds them, whenever the searches come.
 TEST_F(ListViewTest, LookupsByDataHoldAcrossFillsAndSparseSearches) {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -488,6 +487,11 @@ TEST_F(ListViewTest, LookupsByDataHoldAcrossFillsAndSparseSearches) {
       list.Row(pick(list.Count())).SetData(pick(4) ? &data[pick(6)] : nullptr);
     } else if (op < 34) {
       list.Remove(list.Row(pick(list.Count())));
+    } else if (op < 37) {
+      if (list.Updating())
+        list.EndUpdate();
+      else
+        list.BeginUpdate();
     } else {
       list.SetSorted(!list.Sorted());
     }
