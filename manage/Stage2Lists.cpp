@@ -3,7 +3,6 @@
 // recipe whose row changed last with its lines, description and folder,
 // pointing out the recipe that blocks a pending one, and the selection rules
 // of the recipe, category and line lists.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,41 +20,22 @@ namespace {
 // added, the recipes of Mark 1 in tree order.
 //
 // The recipes lie far apart in a large cookbook (their lines between them),
-// and each one is reached from the one before: the recipes of several
-// folders are followed side by side, so that their reads wait for memory
-// together rather than in turn. The rows are then made a few recipes behind
-// a look-ahead that brings the names toward the cache.
+// and each row reads a recipe's node and then its name, two waits for memory
+// in a row: the recipes are collected first (into found, whose room a fill
+// keeps for the next), and the rows are made a few recipes behind a
+// look-ahead that brings the names toward the cache.
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
-              const std::string& dateFormat, std::vector<PNode>* added = nullptr) {
+              const std::string& dateFormat, std::vector<PNode>& found,
+              std::vector<PNode>* added = nullptr) {
   if (tree == nullptr) return;
-  std::vector<PNode> folders;
+  found.clear();
   for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
     if (folder->FirstChild == nullptr) continue;
-    folders.push_back(folder);
     ui::AddItemRow(categories, *folder->Item, dateFormat);
-  }
-  constexpr size_t kSideBySide = 8;
-  std::vector<PNode> found;
-  std::vector<PNode> ofFolder[kSideBySide];
-  for (size_t first = 0; first < folders.size(); first += kSideBySide) {
-    const size_t count = std::min(kSideBySide, folders.size() - first);
-    PNode at[kSideBySide] = {};
-    for (size_t k = 0; k < count; ++k) {
-      ofFolder[k].clear();
-      at[k] = folders[first + k]->FirstChild;
+    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
+      __builtin_prefetch(recipe->Item.get());
+      found.push_back(recipe);
     }
-    for (bool more = true; more;) {
-      more = false;
-      for (size_t k = 0; k < count; ++k) {
-        if (at[k] == nullptr) continue;
-        __builtin_prefetch(at[k]->Item.get());
-        ofFolder[k].push_back(at[k]);
-        at[k] = at[k]->Next;
-        more = more || at[k] != nullptr;
-      }
-    }
-    for (size_t k = 0; k < count; ++k)
-      found.insert(found.end(), ofFolder[k].begin(), ofFolder[k].end());
   }
   constexpr size_t kAhead = 8;
   recipes.Reserve(int(found.size()));
@@ -127,12 +107,13 @@ void TManageForm::PrepareStage2() {
   BookOddList.SetSorted(false);
   // "Show added" then selects from the first click without a walk of its own.
   addedRecipes_ = {};
-  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), &addedRecipes_.recipes);
+  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), fillScratch_,
+           &addedRecipes_.recipes);
   if (const TTreeAO* book = State().OldBook.get()) {
     addedRecipes_.book = book;
     addedRecipes_.at = book->ShapeEdits();
   }
-  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat());
+  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat(), fillScratch_);
   bookList.SetSorted(true);
   BookOddList.SetSorted(true);
   for (ui::ListView* list : filled)
