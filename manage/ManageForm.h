@@ -300,6 +300,30 @@ class TManageForm : public ui::Form {
   // The cookbook by name while the stage is open, made as it opens: every
   // change of a name in OldBook during the stage goes through ReplaceInBook.
   BookIndex bookIndex_;
+  // The node of the new pantry named as item (FindByName). While a
+  // NamesakeScope lives, the pantry does not change: the buttons, the
+  // proposal and the details then ask for one missing item's namesake
+  // several times, and a name searched again would make the pantry build a
+  // table of all its names; the scope's first answer serves them all.
+  PNode PantryNamesake(const TTreeAO& pantry, const ItemData& item);
+  struct NamesakeMemo {
+    bool on = false;
+    const TTreeAO* pantry = nullptr;
+    const ItemData* item = nullptr;
+    PNode node = nullptr;
+  };
+  NamesakeMemo namesake_;
+  class NamesakeScope {
+   public:
+    explicit NamesakeScope(TManageForm& form);
+    ~NamesakeScope();
+    NamesakeScope(const NamesakeScope&) = delete;
+    NamesakeScope& operator=(const NamesakeScope&) = delete;
+
+   private:
+    TManageForm& form_;
+    bool outermost_;
+  };
 
  public:
   ResourceState& State() const { return context_.state; }
@@ -336,6 +360,14 @@ class TManageForm : public ui::Form {
     std::vector<PNode> recipes;
   };
   RecipeList addedRecipes_;  // of AddedRecipes
+  // While a handler shows recipes in both halves, ShowRecipe leaves the
+  // buttons to it; refreshes counted so that the stage's opening sets them
+  // once.
+  int stage2ButtonsHeld_ = 0;
+  uint64_t stage2Refreshes_ = 0;
+  // The recipes a cookbook list is filled with, collected first; the room
+  // stays for the next fill.
+  std::vector<PNode> fillScratch_;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

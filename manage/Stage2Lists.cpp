@@ -18,23 +18,33 @@ namespace {
 // A row for each top-level folder that holds something, and below it a row
 // for each of its children (the recipes); deeper levels are not listed. With
 // added, the recipes of Mark 1 in tree order.
+//
+// The recipes lie far apart in a large cookbook (their lines between them),
+// and each row reads a recipe's node and then its name, two waits for memory
+// in a row: the recipes are collected first (into found, whose room a fill
+// keeps for the next), and the rows are made a few recipes behind a
+// look-ahead that brings the names toward the cache.
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
-              const std::string& dateFormat, std::vector<PNode>* added = nullptr) {
+              const std::string& dateFormat, std::vector<PNode>& found,
+              std::vector<PNode>* added = nullptr) {
   if (tree == nullptr) return;
-  // Room for the recipes only: the tree's count takes in every line too.
-  int count = 0;
-  for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
-    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next)
-      ++count;
-  }
-  recipes.Reserve(count);
+  found.clear();
   for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
     if (folder->FirstChild == nullptr) continue;
     ui::AddItemRow(categories, *folder->Item, dateFormat);
     for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-      ui::AddItemRow(recipes, *recipe->Item, dateFormat);
-      if (added != nullptr && recipe->Mark == 1) added->push_back(recipe);
+      __builtin_prefetch(recipe->Item.get());
+      found.push_back(recipe);
     }
+  }
+  constexpr size_t kAhead = 8;
+  recipes.Reserve(int(found.size()));
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i + 2 * kAhead < found.size()) __builtin_prefetch(found[i + 2 * kAhead]->Item.get());
+    if (i + kAhead < found.size()) __builtin_prefetch(found[i + kAhead]->Item->Name.data());
+    const PNode recipe = found[i];
+    ui::AddItemRow(recipes, *recipe->Item, dateFormat);
+    if (added != nullptr && recipe->Mark == 1) added->push_back(recipe);
   }
 }
 
@@ -88,33 +98,39 @@ void TManageForm::PrepareStage2() {
   BookOddListPosition.Clear();
 
   // The recipe lists fill unsorted and sort once: each sorted insert would
-  // move and renumber every row after its place.
+  // move and renumber every row after its place. They fill as one update,
+  // which also lets each list index its rows at once at the end.
+  ui::ListView* filled[] = {&bookList, &bookListPosition, &BookOddList, &BookOddListPosition};
+  for (ui::ListView* list : filled)
+    list->BeginUpdate();
   bookList.SetSorted(false);
   BookOddList.SetSorted(false);
   // "Show added" then selects from the first click without a walk of its own.
   addedRecipes_ = {};
-  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), &addedRecipes_.recipes);
+  FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), fillScratch_,
+           &addedRecipes_.recipes);
   if (const TTreeAO* book = State().OldBook.get()) {
     addedRecipes_.book = book;
     addedRecipes_.at = book->ShapeEdits();
   }
-  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat());
+  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat(), fillScratch_);
   bookList.SetSorted(true);
   BookOddList.SetSorted(true);
+  for (ui::ListView* list : filled)
+    list->EndUpdate();
 
-  // Its selection event shows the recipe and the one that blocks it.
+  // Its selection event shows the recipe and the one that blocks it, and
+  // sets the buttons; a second look-up of the same name in the user's
+  // cookbook would make the cookbook build a table of all its names.
+  const uint64_t refreshed = stage2Refreshes_;
   if (BookOddList.Count() > 0) BookOddList.SetSelected(BookOddList.Row(0), true);
 
   SetStageCaption(2);
-  RefreshStage2Buttons();
+  if (stage2Refreshes_ == refreshed) RefreshStage2Buttons();
 }
 
 void TManageForm::RefreshStage2Buttons() {
-  const ui::ListItem* pending = BookOddList.Selected();
-  const ItemData* pendingRecipe = pending != nullptr ? ui::RowItem(*pending) : nullptr;
-  BookOddRenTool.SetEnabled(pending != nullptr);
-  BookOddMoveTool.SetEnabled(pendingRecipe != nullptr && !RecipeBlocked(*pendingRecipe));
-
+  ++stage2Refreshes_;
   // The first recipe or sub-recipe of the name decides whether it came from
   // the installer and so may be set aside.
   const ui::ListItem* result = bookList.Selected();
@@ -125,11 +141,30 @@ void TManageForm::RefreshStage2Buttons() {
                           : nullptr;
   BookDelTool.SetEnabled(result != nullptr);
   BookMoveTool.SetEnabled(named != nullptr && named->Mark == 1);
+
+  // The recipe shown beside a pending one is most often the one that blocks
+  // it: the name is then looked up once for both.
+  const ui::ListItem* pending = BookOddList.Selected();
+  const ItemData* pendingRecipe = pending != nullptr ? ui::RowItem(*pending) : nullptr;
+  bool blocked = false;
+  if (pendingRecipe != nullptr) {
+    blocked = resultRecipe != nullptr && book != nullptr &&
+                      cp1250::NamesEqual(pendingRecipe->Name, resultRecipe->Name)
+                  ? named != nullptr
+                  : RecipeBlocked(*pendingRecipe);
+  }
+  BookOddRenTool.SetEnabled(pending != nullptr);
+  BookOddMoveTool.SetEnabled(pendingRecipe != nullptr && !blocked);
 }
 
 void TManageForm::BookOddListSelectItem(ui::ListItem& row, bool) {
+  if (Terminating()) return;
+  // Both recipes are shown before the buttons are set, once.
+  ++stage2ButtonsHeld_;
   ShowRecipe(BookOddList, &row);
-  if (!Terminating()) ShowConflictingRecipe();
+  ShowConflictingRecipe();
+  --stage2ButtonsHeld_;
+  RefreshStage2Buttons();
 }
 
 void TManageForm::bookListSelectItem(ui::ListItem& row, bool) {
@@ -207,7 +242,7 @@ void TManageForm::ShowRecipe(ui::ListView& list, ui::ListItem* row) {
         categories.SetSelected(*folderRow, true);
     }
   }
-  RefreshStage2Buttons();
+  if (stage2ButtonsHeld_ == 0) RefreshStage2Buttons();
 }
 
 // A sub-recipe stands for its own lines, at any depth; the walk goes down

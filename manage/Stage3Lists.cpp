@@ -3,6 +3,8 @@
 // selecting and clicking in the lists shows.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "data/Cp1250.h"
@@ -64,10 +66,13 @@ void TManageForm::PrepareSLOBookStage() {
   Refill(oddSLOBookList, true, [&] {
     Refill(oddSLOBookPotrawyList, true, [&] {
       if (missing == nullptr) return;
+      // A recipe listed under several entries gets one row: the names shown
+      // so far, letter case folded, rather than a search of the rows each.
+      std::unordered_set<std::string> shown;
       for (PNode e = missing->Root->FirstChild; e != nullptr; e = e->Next) {
         ui::AddItemRow(oddSLOBookList, *e->Item, dates);
         for (PNode recipe = e->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-          if (stage3::FindRowByName(oddSLOBookPotrawyList, recipe->Item->Name) == nullptr)
+          if (shown.insert(cp1250::LowerCase(recipe->Item->Name)).second)
             ui::AddItemRow(oddSLOBookPotrawyList, *recipe->Item, dates);
         }
       }
@@ -84,11 +89,21 @@ void TManageForm::PrepareSLOBookStage() {
     Refill(SLOBookPositionList, false, [&] {
       if (pantry == nullptr) return;
       SLOBookList.Reserve(pantry->GetCount());
+      std::unordered_set<std::string> categories;  // as above
       for (PNode section = pantry->Root->FirstChild; section != nullptr; section = section->Next) {
         for (PNode category = section->FirstChild; category != nullptr; category = category->Next) {
-          if (stage3::FindRowByName(SLOBookPositionList, category->Item->Name) == nullptr)
+          if (categories.insert(cp1250::LowerCase(category->Item->Name)).second)
             ui::AddItemRow(SLOBookPositionList, *category->Item, dates);
+          // The name of the item a few on is brought toward the cache while
+          // this one's row is made.
+          PNode lead = category->FirstChild;
+          for (int k = 0; k < 4 && lead != nullptr; ++k)
+            lead = lead->Next;
           for (PNode item = category->FirstChild; item != nullptr; item = item->Next) {
+            if (lead != nullptr) {
+              __builtin_prefetch(lead->Item->Name.data());
+              lead = lead->Next;
+            }
             ui::AddItemRow(SLOBookList, *item->Item, dates);
             if (item->Mark == 2 && IsLeaf(*item->Item)) addedHere_.push_back(item);
           }
@@ -104,6 +119,27 @@ void TManageForm::PrepareSLOBookStage() {
   }
   SetStageCaption(3);
   UpdateSLOBookTools();
+}
+
+PNode TManageForm::PantryNamesake(const TTreeAO& pantry, const ItemData& item) {
+  if (!namesake_.on) return pantry.FindByName(item.Name);
+  if (namesake_.pantry != &pantry || namesake_.item != &item) {
+    namesake_.pantry = &pantry;
+    namesake_.item = &item;
+    namesake_.node = pantry.FindByName(item.Name);
+  }
+  return namesake_.node;
+}
+
+// Scopes nest: an inner one keeps the outer one's answer, which stays true
+// for as long as the outer one lives.
+TManageForm::NamesakeScope::NamesakeScope(TManageForm& form)
+    : form_(form), outermost_(!form.namesake_.on) {
+  if (outermost_) form_.namesake_ = {true, nullptr, nullptr, nullptr};
+}
+
+TManageForm::NamesakeScope::~NamesakeScope() {
+  if (outermost_) form_.namesake_ = {};
 }
 
 bool TManageForm::AutoResolveSLOBook() {
@@ -132,6 +168,7 @@ bool TManageForm::AutoResolveSLOBook() {
   }
   if (oddSLOBookList.Count() > 0) {
     ReadyCounterparts();
+    const NamesakeScope sameNames(*this);
     oddSLOBookList.SetSelected(oddSLOBookList.Row(0), true);
   } else {
     ShowItemDetails(oddSLOBookSkladnikiList, nullptr);
@@ -161,7 +198,7 @@ void TManageForm::UpdateSLOBookTools() {
   if (one) {
     const ItemData* item = ui::RowItem(*oddSLOBookList.Selected());
     // Any node of the new pantry, a section or category included.
-    canAdd = item != nullptr && pantry != nullptr && pantry->FindByName(item->Name) == nullptr;
+    canAdd = item != nullptr && pantry != nullptr && PantryNamesake(*pantry, *item) == nullptr;
   }
   oddSLOBookAdd.SetEnabled(canAdd);
   SLOBookSave.SetEnabled(true);
@@ -175,7 +212,7 @@ void TManageForm::ShowProposedItem() {
   const ItemData* item = ui::RowItem(*missingRow);
   const TTreeAO* pantry = State().NewPantry.get();
   if (item == nullptr || pantry == nullptr) return;
-  PNode n = pantry->FindByName(item->Name);
+  PNode n = PantryNamesake(*pantry, *item);
   if (n == nullptr) n = BestMatchInPantry(item->Name).node;
   if (n == nullptr) return;
   if (ui::ListItem* row = ui::FindItemRow(SLOBookList, n->Item.get())) {
@@ -215,6 +252,7 @@ void TManageForm::RestoreDishesOfEntry(PNode entry) {
 
 void TManageForm::oddSLOBookListSelectItem(ui::ListItem& row, bool selected) {
   if (Terminating()) return;
+  const NamesakeScope sameNames(*this);
   ShowItemDetails(oddSLOBookSkladnikiList, nullptr);
   oddSLOBookBookList.Clear();
   // When a row loses its selection, the lists show the row still selected,

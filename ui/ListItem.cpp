@@ -21,21 +21,27 @@ std::string_view ListItem::SortKey() const {
   return sortKey_;
 }
 
+const std::vector<std::string>& ListItem::SubItems() const {
+  static const std::vector<std::string> kNone;
+  return subItems_ ? *subItems_ : kNone;
+}
+
 const std::string& ListItem::SubItem(size_t i) const {
   static const std::string kEmpty;
-  return i < subItems_.size() ? subItems_[i] : kEmpty;
+  return subItems_ && i < subItems_->size() ? (*subItems_)[i] : kEmpty;
 }
 
 void ListItem::SetSubItem(size_t i, const std::string& text) {
   if (SubItem(i) == text) return;
-  if (subItems_.size() <= i) subItems_.resize(i + 1);
-  subItems_[i] = text;
+  if (!subItems_) subItems_ = std::make_unique<std::vector<std::string>>();
+  if (subItems_->size() <= i) subItems_->resize(i + 1);
+  (*subItems_)[i] = text;
   list_->RowNotify(Property::RowChanged, index_);
 }
 
 void ListItem::SetSubItems(std::vector<std::string> texts) {
-  if (texts == subItems_) return;
-  subItems_ = std::move(texts);
+  if (texts == SubItems()) return;
+  subItems_ = std::make_unique<std::vector<std::string>>(std::move(texts));
   list_->RowNotify(Property::RowChanged, index_);
 }
 

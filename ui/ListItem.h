@@ -5,6 +5,7 @@
 // through the row or the list, both raise the list's select-item event.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ class ListItem {
   // In a sorted list the row moves to its place for the new caption.
   void SetCaption(const std::string& text);
 
-  const std::vector<std::string>& SubItems() const { return subItems_; }
+  const std::vector<std::string>& SubItems() const;
   // Sub-item i is column i + 1; missing ones read as empty.
   const std::string& SubItem(size_t i) const;
   void SetSubItem(size_t i, const std::string& text);
@@ -56,17 +57,19 @@ class ListItem {
   friend class ListView;
   ListItem(ListView* list, int index) : list_(list), index_(index) {}
 
+  // Small, so that a long list's rows take few cache lines: most rows have
+  // no sub-items, which then take no room of their own.
   ListView* list_;
-  int index_;
   std::string caption_;
   mutable std::string_view sortKey_;
-  mutable bool keyed_ = false;
-  std::vector<std::string> subItems_;
+  std::unique_ptr<std::vector<std::string>> subItems_;  // null: none
+  void* data_ = nullptr;
+  int index_;
   int imageIndex_ = -1;
   int stateIndex_ = -1;
-  void* data_ = nullptr;
-  bool selected_ = false;
   int selectedAt_ = -1;  // its place in the list's selectedRows_
+  mutable bool keyed_ = false;
+  bool selected_ = false;
 };
 
 }  // namespace ui

@@ -53,6 +53,23 @@ ListItem& ListView::Add(std::string caption, std::string_view sortKey) {
   return Insert(row);
 }
 
+ListItem& ListView::AddCopy(std::string_view caption, std::string_view sortKey) {
+  ListItem* row = NewRow();
+  if (caption.size() > row->caption_.capacity() && !spareCaptions_.empty()) {
+    row->caption_ = std::move(spareCaptions_.back());
+    spareCaptions_.pop_back();
+    // The rooms lie where the last fill left them, long out of the cache:
+    // the one a few rows on is brought in while these rows are made.
+    constexpr size_t kAhead = 8;
+    if (spareCaptions_.size() > kAhead)
+      __builtin_prefetch(spareCaptions_[spareCaptions_.size() - kAhead].data(), 1);
+  }
+  row->caption_.assign(caption);
+  row->sortKey_ = store_.Keep(sortKey);
+  row->keyed_ = true;
+  return Insert(row);
+}
+
 ListItem& ListView::Insert(ListItem* row) {
   size_t pos = sorted_ ? SortedPlace(*row) : rows_.size();
   if (!sorted_) inOrder_ = false;
@@ -88,8 +105,15 @@ void ListView::Remove(ListItem& row) {
 }
 
 void ListView::DestroyRows() {
-  for (ListItem* row : rows_)
+  // The captions' room is kept in the order the rows were added, not shown,
+  // so that a list filled again from the same tree gives each row the room
+  // of the caption it had, of the same length, lying where it lay.
+  const size_t inside = std::string().capacity();
+  store_.ForEachRowBackward([&](void* room) {
+    auto* row = static_cast<ListItem*>(room);
+    if (row->caption_.capacity() > inside) spareCaptions_.push_back(std::move(row->caption_));
     row->~ListItem();
+  });
   rows_.clear();
   store_.Reset();
 }
@@ -150,6 +174,7 @@ void ListView::RowNotify(Property p, int index) {
 
 void ListView::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0) return;
+  byData_.Defer(false);
   if (pendingReset_) {
     pendingReset_ = false;
     Notify(Property::RowsReset);
@@ -278,8 +303,8 @@ void ListView::SortAll() {
       std::stable_sort(rows_.begin(), rows_.end(), before);
       Renumber(0);
     }
-  } else if (!inOrder_ && SortByCaption()) {
-    Renumber(0);
+  } else if (!inOrder_) {
+    SortByCaption();
   }
   inOrder_ = true;
   RowNotify(Property::RowsReset, -1);
@@ -318,6 +343,52 @@ const unsigned char* CollationRanks() {
 
 }  // namespace
 
+namespace {
+
+// Sorts keys[0..n) whose first `depth` characters' places agree, by places
+// first: rows are dealt into one run per place of the next character (a
+// count, then a copy through spare), and each run is sorted alike, so that a
+// long list costs a few passes over its keys rather than a comparison sort's
+// many passes. Short runs, and runs that agree on every character the
+// numbers hold (or end there), are sorted by `before`, which orders the
+// places in the same way and settles the rest.
+template <class Key, class Before>
+void SortByPlaces(Key* keys, Key* spare, size_t n, size_t depth, const Before& before) {
+  constexpr size_t kShort = 48;
+  constexpr size_t kPlaces = sizeof(Key::head);  // characters in the numbers
+  if (n <= kShort || depth == kPlaces) {
+    std::sort(keys, keys + n, before);
+    return;
+  }
+  const auto place = [depth](const Key& k) {
+    return size_t(k.head[depth / 8] >> (56 - 8 * (depth % 8)) & 0xFF);
+  };
+  std::array<size_t, 257> start{};
+  for (size_t i = 0; i < n; ++i)
+    ++start[place(keys[i]) + 1];
+  if (start[place(keys[0]) + 1] < n) {
+    for (size_t p = 1; p < start.size(); ++p)
+      start[p] += start[p - 1];
+    std::array<size_t, 256> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (size_t i = 0; i < n; ++i)
+      spare[next[place(keys[i])]++] = keys[i];
+    std::copy(spare, spare + n, keys);
+  } else {
+    // One run: nothing moves.
+    start.fill(0);
+    std::fill(start.begin() + long(place(keys[0])) + 1, start.end(), n);
+  }
+  // Place 0: the caption has ended, and no further character tells.
+  std::sort(keys, keys + start[1], before);
+  for (size_t p = 1; p < 256; ++p) {
+    const size_t from = start[p], to = start[p + 1];
+    if (to - from > 1) SortByPlaces(keys + from, spare + from, to - from, depth + 1, before);
+  }
+}
+
+}  // namespace
+
 bool ListView::SortByCaption() {
   // The rows' keys side by side, each with its first sixteen characters'
   // places in the alphabet packed into two numbers, so that most comparisons
@@ -333,6 +404,7 @@ bool ListView::SortByCaption() {
     };
     if (std::is_sorted(rows_.begin(), rows_.end(), before)) return false;
     std::stable_sort(rows_.begin(), rows_.end(), before);
+    Renumber(0);
     return true;
   }
   struct Key {
@@ -365,7 +437,16 @@ bool ListView::SortByCaption() {
     return t != 0 ? t < 0 : a.row < b.row;
   };
   if (std::is_sorted(keys.begin(), keys.end(), before)) return false;
-  std::sort(keys.begin(), keys.end(), before);
+  std::vector<Key> spare(keys.size());
+  SortByPlaces(keys.data(), spare.data(), keys.size(), 0, before);
+  // Each row learns its new place in the order the rows lie in memory (that
+  // of a fill, as a rule), rather than in the new order, which would reach
+  // them all over a long list.
+  std::vector<uint32_t> placeOf(rows_.size());
+  for (size_t k = 0; k < keys.size(); ++k)
+    placeOf[keys[k].row] = uint32_t(k);
+  for (size_t i = 0; i < rows_.size(); ++i)
+    rows_[i]->index_ = int(placeOf[i]);
   std::vector<ListItem*> sorted;
   sorted.reserve(rows_.size());
   for (const Key& k : keys)

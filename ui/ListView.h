@@ -82,6 +82,10 @@ class ListView : public Control {
   // The same for a caller that has the caption in Windows-1250 already:
   // sortKey must be what ListItem::SortKey would make of the caption.
   ListItem& Add(std::string caption, std::string_view sortKey);
+  // The same with the caption copied from `caption`: a list that was filled
+  // before and emptied gives the row a caption's room from then, so that
+  // filling it again costs no heap block per row.
+  ListItem& AddCopy(std::string_view caption, std::string_view sortKey);
   // Room for `rows` more rows, for a fill whose length is known: the list
   // then fills without growing its tables on the way.
   void Reserve(int rows);
@@ -135,7 +139,9 @@ class ListView : public Control {
   int ShownImageIndex(ListItem& row);
 
   // Drawing suspension for bulk changes.
-  void BeginUpdate() { ++updating_; }
+  void BeginUpdate() {
+    if (updating_++ == 0) byData_.Defer(true);
+  }
   void EndUpdate();
   bool Updating() const { return updating_ > 0; }
 
@@ -174,13 +180,14 @@ class ListView : public Control {
   void Rebind(ListItem& row, void* data);
   ListItem* NewRow();
   ListItem& Insert(ListItem* row);
-  // Destroys every row; the storage keeps its room.
+  // Destroys every row; the storage keeps its room, and the captions theirs.
   void DestroyRows();
   void RowNotify(Property p, int index);
   void Renumber(size_t from);
   size_t SortedPlace(const ListItem& row) const;
   void SortAll();
-  // Sorts rows_ in the default order (stable); false when it was in order.
+  // Sorts rows_ in the default order (stable) and numbers the rows anew;
+  // false when it was in order.
   bool SortByCaption();
   void Reposition(ListItem& row);
   bool KeyDownEvent(int key, Shift shift);
@@ -189,6 +196,10 @@ class ListView : public Control {
   // Rows and their sort keys live in store_; rows_ holds them in order.
   RowStore store_;
   std::vector<ListItem*> rows_;
+  // Captions of rows destroyed, too long to be kept inside the string, whose
+  // room AddCopy gives to new rows: the last one first, the first row's room
+  // to the first row added.
+  std::vector<std::string> spareCaptions_;
   // Look-ups that would otherwise walk every row, which handlers do once per
   // selection change: the rows bound to each non-null data pointer, and the
   // selected rows. Whether an address is a row of this list the store knows.

@@ -52,6 +52,17 @@ class RowStore {
     return place != kNowhere && live_[place] != 0;
   }
 
+  // Calls f(room) for the room of every row alive, from the last place
+  // handed out to the first: rows added one after the other in a fill lie
+  // in the order of their places.
+  template <class F>
+  void ForEachRowBackward(F f) {
+    for (size_t place = taken_; place-- > 0;) {
+      if (live_[place] != 0)
+        f(static_cast<void*>(&blocks_[place / kRowsPerBlock][place % kRowsPerBlock]));
+    }
+  }
+
   // A lasting copy of text, valid until Reset.
   std::string_view Keep(std::string_view text) {
     if (text.empty()) return {};

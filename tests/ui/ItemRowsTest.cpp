@@ -74,5 +74,39 @@ TEST_F(ItemRowsTest, ARowsSortKeyIsItsCaptionInWindows1250) {
   }
 }
 
+// Captions are the names in UTF-8, whatever bytes a name holds: single-byte
+// characters only, some of two and three bytes in UTF-8, and every byte.
+TEST_F(ItemRowsTest, ACaptionIsTheNameInUtf8) {
+  std::string every;
+  for (int c = 1; c < 256; ++c)
+    every += char(c);
+  for (const std::string& name :
+       {std::string("Sok jablkowy 100% (karton 1 l)"), std::string("\xAFur \x9Cl\xB9ski \x80 5"),
+        std::string("\x81\x83\x88\x90\x98"), std::string("a"), every, every + every}) {
+    ItemPtr item = NewItem(name, ikIngredient);
+    EXPECT_EQ(AddItemRow(list, *item, "dd.MM.yyyy").Caption(), cp1250::ToUtf8(name));
+  }
+}
+
+// A list filled, emptied and filled again with other names, longer and
+// shorter than before, shows each new name whole, with its own sort key.
+TEST_F(ItemRowsTest, ARefilledListShowsTheNewNamesWhole) {
+  std::vector<ItemPtr> items;
+  for (int fill = 0; fill < 3; ++fill) {
+    list.Clear();
+    items.clear();
+    for (int i = 0; i < 60; ++i) {
+      const std::string name = std::string(size_t((i * 7 + fill * 13) % 40), '\xB3') + "x" +
+                               std::to_string(fill * 100 + i);
+      items.push_back(NewItem(name, ikIngredient));
+      AddItemRow(list, *items.back(), "dd.MM.yyyy");
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+      ASSERT_EQ(list.Row(i).Caption(), cp1250::ToUtf8(items[size_t(i)]->Name)) << fill;
+      ASSERT_EQ(list.Row(i).SortKey(), items[size_t(i)]->Name) << fill;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui_test

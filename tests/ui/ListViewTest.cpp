@@ -406,6 +406,31 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortPastLongSharedBeginnings) {
     EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
 }
 
+// A long list of captions made of any bytes, many sharing their first
+// characters, some ending early: the rows are dealt out character by
+// character before the comparisons, and must end where the comparison puts
+// them.
+TEST_F(ListViewTest, SortingALongListOfAnyCharactersMatchesAStableSort) {
+  std::mt19937 rng(21);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  list.Clear();
+  for (int i = 0; i < 5000; ++i) {
+    std::string name = pick(3) == 0 ? "Ser \xBF\xF3\xB3ty " : "";
+    for (int n = pick(24); n > 0; --n)
+      name += char(pick(4) == 0 ? 1 + pick(255) : "aAbBzZ1 \xB9\xA5"[pick(10)]);
+    list.Add(cp1250::ToUtf8(name), name);
+  }
+  std::vector<const ListItem*> expected;
+  for (int i = 0; i < list.Count(); ++i)
+    expected.push_back(&list.Row(i));
+  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
+    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
+  });
+  list.SetSorted(true);
+  for (int i = 0; i < list.Count(); ++i)
+    ASSERT_EQ(&list.Row(i), expected[size_t(i)]) << i;
+}
+
 // Rows added, rebound and removed at random: the first row bound to each
 // datum, and whether a row is still held, as a scan of the rows tells.
 TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
@@ -442,6 +467,40 @@ TEST_F(ListViewTest, LookupsAgreeWithAScanThroughManyChanges) {
     if (!reused) {
       EXPECT_FALSE(list.UserClick(gone));
     }
+  }
+}
+
+// Rows bound, rebound and removed between fills, inside and outside bulk
+// updates (whose rows enter the table of rows by data late, all at once),
+// must all be found as a scan finds them, whenever the searches come.
+TEST_F(ListViewTest, LookupsByDataHoldAcrossFillsAndSparseSearches) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  int data[6];
+  for (int step = 0; step < 4000; ++step) {
+    const int op = pick(40);
+    if (op == 0) {
+      list.Clear();
+    } else if (op < 18 || list.Count() == 0) {
+      list.Add(std::to_string(step % 97)).SetData(pick(4) ? &data[pick(6)] : nullptr);
+    } else if (op < 28) {
+      list.Row(pick(list.Count())).SetData(pick(4) ? &data[pick(6)] : nullptr);
+    } else if (op < 34) {
+      list.Remove(list.Row(pick(list.Count())));
+    } else if (op < 37) {
+      if (list.Updating())
+        list.EndUpdate();
+      else
+        list.BeginUpdate();
+    } else {
+      list.SetSorted(!list.Sorted());
+    }
+    if (pick(5) != 0) continue;  // most changes go unsearched
+    const int d = pick(6);
+    ListItem* first = nullptr;
+    for (int i = 0; i < list.Count() && first == nullptr; ++i)
+      if (list.Row(i).Data() == &data[d]) first = &list.Row(i);
+    ASSERT_EQ(list.FindData(&data[d]), first) << step << " " << d;
   }
 }
 
