@@ -44,6 +44,16 @@ inline const char* ShapeName(Shape shape) {
   return "?";
 }
 
+// Every shape, in the order the programs measure and report them.
+inline constexpr Shape kAllShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
+                                       Shape::SharedNames};
+
+// The name of a benchmark: what it measures, the shape and the scale, as
+// "Migration/values/100".
+inline std::string BenchName(const char* what, Shape shape, int scale) {
+  return std::string(what) + "/" + ShapeName(shape) + "/" + std::to_string(scale);
+}
+
 using bench::Food;
 using bench::Group;
 using bench::Names;

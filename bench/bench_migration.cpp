@@ -34,16 +34,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using shapes::BenchName;
 using shapes::BM_Reading;
 using shapes::Get;
+using shapes::kAllShapes;
 using shapes::PathOf;
 using shapes::Scenario;
 using shapes::ScratchFolder;
 using shapes::Shape;
 using shapes::WriteFiles;
 
-constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
-                             Shape::SharedNames};
 constexpr int kScales[] = {1, 10, 100};
 
 void BM_Migration(benchmark::State& st, Shape shape, int scale) {
@@ -66,10 +66,6 @@ void BM_Migration(benchmark::State& st, Shape shape, int scale) {
   st.counters["movedIn"] = static_cast<double>(outcome.log.recipesMovedIn.size());
   st.counters["missing"] = static_cast<double>(outcome.missing.size());
   st.counters["removed"] = static_cast<double>(outcome.removedRecipes.size());
-}
-
-std::string Name(const char* what, Shape shape, int scale) {
-  return std::string(what) + "/" + shapes::ShapeName(shape) + "/" + std::to_string(scale);
 }
 
 // Keeps the times and prints the ratios at the end. With repetitions, the
@@ -100,15 +96,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   std::strcmp(kind, "median") == 0 ? "median"
                   : std::strcmp(kind, "min") == 0  ? "fastest"
                                                    : "single");
-      for (Shape shape : kShapes) {
+      for (Shape shape : kAllShapes) {
         std::string line;
         for (int i = 1; i < static_cast<int>(std::size(kScales)); ++i)
-          line +=
-              Ratio(Name("Migration", shape, kScales[i]), Name("Migration", shape, kScales[i - 1]),
-                    kind, std::to_string(kScales[i]) + "x/" + std::to_string(kScales[i - 1]) + "x");
+          line += Ratio(BenchName("Migration", shape, kScales[i]),
+                        BenchName("Migration", shape, kScales[i - 1]), kind,
+                        std::to_string(kScales[i]) + "x/" + std::to_string(kScales[i - 1]) + "x");
         for (int scale : kScales)
-          line += Ratio(Name("Migration", shape, scale), Name("Reading", shape, scale), kind,
-                        "migration/reading " + std::to_string(scale) + "x");
+          line += Ratio(BenchName("Migration", shape, scale), BenchName("Reading", shape, scale),
+                        kind, "migration/reading " + std::to_string(scale) + "x");
         if (!line.empty()) std::printf("  %-9s%s\n", shapes::ShapeName(shape), line.c_str());
       }
     }
@@ -198,7 +194,7 @@ int PeakMemory() {
   std::printf(
       "Peak resident memory at 100x (a child process reading the input files, then\n"
       "migrating), against the size of the input files:\n");
-  for (Shape shape : kShapes) {
+  for (Shape shape : kAllShapes) {
     const fs::path folder = ScratchFolder() / (std::string("peak-") + shapes::ShapeName(shape));
     int64_t bytes = 0;
     {
@@ -241,13 +237,14 @@ int main(int argc, char** argv) {
       return result;
     }
   }
-  for (Shape shape : kShapes)
+  for (Shape shape : kAllShapes)
     for (int scale : kScales) {
-      benchmark::RegisterBenchmark(Name("Migration", shape, scale).c_str(), BM_Migration, shape,
-                                   scale)
+      benchmark::RegisterBenchmark(BenchName("Migration", shape, scale).c_str(), BM_Migration,
+                                   shape, scale)
           ->Unit(benchmark::kMillisecond)
           ->ComputeStatistics("min", bench::Fastest);
-      benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
+      benchmark::RegisterBenchmark(BenchName("Reading", shape, scale).c_str(), BM_Reading, shape,
+                                   scale)
           ->Unit(benchmark::kMillisecond)
           ->ComputeStatistics("min", bench::Fastest);
     }

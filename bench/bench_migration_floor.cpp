@@ -35,14 +35,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using shapes::BenchName;
 using shapes::BM_Reading;
 using shapes::Get;
+using shapes::kAllShapes;
 using shapes::Scenario;
 using shapes::ScratchFolder;
 using shapes::Shape;
 
-constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
-                             Shape::SharedNames};
 constexpr int kScales[] = {10, 100};
 constexpr const char* kKinds[] = {"Touch", "Walk", "Index", "Migration"};
 
@@ -108,10 +108,6 @@ void BM_Loaded(benchmark::State& st, int kind, Shape shape, int scale) {
   }
 }
 
-std::string Name(const char* what, Shape shape, int scale) {
-  return std::string(what) + "/" + shapes::ShapeName(shape) + "/" + std::to_string(scale);
-}
-
 // Prints the ratios of the medians (or single runs) to reading at the end.
 class FloorReporter : public benchmark::ConsoleReporter {
  public:
@@ -124,13 +120,13 @@ class FloorReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nTo reading, CPU time (median of the repetitions):\n");
-    for (Shape shape : kShapes)
+    for (Shape shape : kAllShapes)
       for (int scale : kScales) {
-        auto reading = cpu_.find(Name("Reading", shape, scale));
+        auto reading = cpu_.find(BenchName("Reading", shape, scale));
         if (reading == cpu_.end() || reading->second <= 0) continue;
         std::printf("  %-9s%4dx", shapes::ShapeName(shape), scale);
         for (const char* kind : kKinds) {
-          auto t = cpu_.find(Name(kind, shape, scale));
+          auto t = cpu_.find(BenchName(kind, shape, scale));
           if (t != cpu_.end()) std::printf("  %s %.2f", kind, t->second / reading->second);
         }
         std::printf("\n");
@@ -144,14 +140,15 @@ class FloorReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (Shape shape : kShapes)
+  for (Shape shape : kAllShapes)
     for (int scale : kScales) {
-      benchmark::RegisterBenchmark(Name("Reading", shape, scale).c_str(), BM_Reading, shape, scale)
+      benchmark::RegisterBenchmark(BenchName("Reading", shape, scale).c_str(), BM_Reading, shape,
+                                   scale)
           ->Unit(benchmark::kMillisecond);
       for (int kind = 0; kind < 4; ++kind)
         // Loading the input, outside the timing, costs far more than a walk:
         // a fixed count keeps the run short.
-        benchmark::RegisterBenchmark(Name(kKinds[kind], shape, scale).c_str(), BM_Loaded, kind,
+        benchmark::RegisterBenchmark(BenchName(kKinds[kind], shape, scale).c_str(), BM_Loaded, kind,
                                      shape, scale)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(scale >= 100 ? 5 : 20);

@@ -17,12 +17,12 @@
 
 namespace {
 
+using shapes::BenchName;
 using shapes::Get;
+using shapes::kAllShapes;
 using shapes::Scenario;
 using shapes::Shape;
 
-constexpr Shape kShapes[] = {Shape::Distinct, Shape::SharedValues, Shape::SharedRecipes,
-                             Shape::SharedNames};
 constexpr int kScales[] = {10, 100};
 
 void BM_Index(benchmark::State& st, bool words, Shape shape, int scale) {
@@ -37,18 +37,15 @@ void BM_Index(benchmark::State& st, bool words, Shape shape, int scale) {
   }
 }
 
-std::string Name(const char* what, Shape shape, int scale) {
-  return std::string(what) + "/" + shapes::ShapeName(shape) + "/" + std::to_string(scale);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (Shape shape : kShapes)
+  for (Shape shape : kAllShapes)
     for (int scale : kScales)
       for (bool words : {false, true})
-        benchmark::RegisterBenchmark(Name(words ? "IndexWithWords" : "Index", shape, scale).c_str(),
-                                     BM_Index, words, shape, scale)
+        benchmark::RegisterBenchmark(
+            BenchName(words ? "IndexWithWords" : "Index", shape, scale).c_str(), BM_Index, words,
+            shape, scale)
             ->Unit(benchmark::kMillisecond)
             ->ComputeStatistics("min", bench::Fastest);
   benchmark::ConsoleReporter reporter;

@@ -142,10 +142,6 @@ class TTreeAO {
   // Links a new node as the last child of parent and counts it: the tail of
   // every AddChild.
   PNode Append(PNode parent, PNode node);
-  // The nodes of a subtree leaving this tree, or entering it (its parent
-  // already linked): struck from or entered into its table.
-  void Leaving(PNode node);
-  void Entered(PNode node);
   // The tree whose root is the topmost ancestor of node: this one or another
   // live tree; null when there is none or the node lies too deep to look.
   TTreeAO* TreeOf(PNode node) const;

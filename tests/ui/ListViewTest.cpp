@@ -349,6 +349,17 @@ TEST_F(ListViewTest, LookupsFollowBindingSortingAndRemoval) {
   EXPECT_EQ(list.SelectedCount(), 1);
 }
 
+// The rows of list in the order a stable sort by their sort keys gives.
+std::vector<const ListItem*> StablySorted(const ListView& list) {
+  std::vector<const ListItem*> rows;
+  for (int i = 0; i < list.Count(); ++i)
+    rows.push_back(&list.Row(i));
+  std::stable_sort(rows.begin(), rows.end(), [](const ListItem* a, const ListItem* b) {
+    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
+  });
+  return rows;
+}
+
 // Sorting many rows at once orders them as a stable sort by the collation
 // does: letter case, diacritics, blanks, digits, prefixes and equal captions
 // (which keep the order they were added in).
@@ -367,13 +378,7 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortByCollation) {
     row.SetData(&made);  // rows tell apart by their place
     made.push_back({caption, i});
   }
-  std::vector<const ListItem*> added;
-  for (int i = 0; i < list.Count(); ++i)
-    added.push_back(&list.Row(i));
-  std::vector<const ListItem*> expected = added;
-  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
-    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
-  });
+  const std::vector<const ListItem*> expected = StablySorted(list);
   list.SetSorted(true);
   for (int i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
@@ -395,12 +400,7 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortPastLongSharedBeginnings) {
       caption += parts[size_t(std::uniform_int_distribution<int>(0, int(parts.size()) - 1)(rng))];
     list.Add(caption);
   }
-  std::vector<const ListItem*> expected;
-  for (int i = 0; i < list.Count(); ++i)
-    expected.push_back(&list.Row(i));
-  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
-    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
-  });
+  const std::vector<const ListItem*> expected = StablySorted(list);
   list.SetSorted(true);
   for (int i = 0; i < list.Count(); ++i)
     EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
@@ -420,12 +420,7 @@ TEST_F(ListViewTest, SortingALongListOfAnyCharactersMatchesAStableSort) {
       name += char(pick(4) == 0 ? 1 + pick(255) : "aAbBzZ1 \xB9\xA5"[pick(10)]);
     list.Add(cp1250::ToUtf8(name), name);
   }
-  std::vector<const ListItem*> expected;
-  for (int i = 0; i < list.Count(); ++i)
-    expected.push_back(&list.Row(i));
-  std::stable_sort(expected.begin(), expected.end(), [](const ListItem* a, const ListItem* b) {
-    return cp1250::Collate(a->SortKey(), b->SortKey()) < 0;
-  });
+  const std::vector<const ListItem*> expected = StablySorted(list);
   list.SetSorted(true);
   for (int i = 0; i < list.Count(); ++i)
     ASSERT_EQ(&list.Row(i), expected[size_t(i)]) << i;
