@@ -107,7 +107,10 @@ void ListView::Remove(ListItem& row) {
 void ListView::DestroyRows() {
   // The captions' room is kept in the order the rows were added, not shown,
   // so that a list filled again from the same tree gives each row the room
-  // of the caption it had, of the same length, lying where it lay.
+  // of the caption it had, of the same length, lying where it lay. Only the
+  // last fill's rooms are kept: a list refilled by Add, which takes none of
+  // them (a recipe's lines at each click), must not gather them without end.
+  spareCaptions_.clear();
   const size_t inside = std::string().capacity();
   store_.ForEachRowBackward([&](void* room) {
     auto* row = static_cast<ListItem*>(room);

@@ -196,9 +196,9 @@ class ListView : public Control {
   // Rows and their sort keys live in store_; rows_ holds them in order.
   RowStore store_;
   std::vector<ListItem*> rows_;
-  // Captions of rows destroyed, too long to be kept inside the string, whose
-  // room AddCopy gives to new rows: the last one first, the first row's room
-  // to the first row added.
+  // Captions of the rows the last emptying destroyed, too long to be kept
+  // inside the string, whose room AddCopy gives to new rows: the last one
+  // first, the first row's room to the first row added.
   std::vector<std::string> spareCaptions_;
   // Look-ups that would otherwise walk every row, which handlers do once per
   // selection change: the rows bound to each non-null data pointer, and the
