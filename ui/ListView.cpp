@@ -354,39 +354,55 @@ namespace {
 // long list costs a few passes over its keys rather than a comparison sort's
 // many passes. Short runs, and runs that agree on every character the
 // numbers hold (or end there), are sorted by `before`, which orders the
-// places in the same way and settles the rest.
+// places in the same way and settles the rest. A pass looks only at the
+// places between the lowest and the highest its keys use, and keys that all
+// agree on the next character go on to the one after without a pass of their
+// own: names that share long beginnings would otherwise pay for every place
+// of the alphabet at every shared character.
 template <class Key, class Before>
 void SortByPlaces(Key* keys, Key* spare, size_t n, size_t depth, const Before& before) {
   constexpr size_t kShort = 48;
   constexpr size_t kPlaces = sizeof(Key::head);  // characters in the numbers
-  if (n <= kShort || depth == kPlaces) {
-    std::sort(keys, keys + n, before);
-    return;
-  }
-  const auto place = [depth](const Key& k) {
+  const auto place = [&depth](const Key& k) {
     return size_t(k.head[depth / 8] >> (56 - 8 * (depth % 8)) & 0xFF);
   };
-  std::array<size_t, 257> start{};
+  size_t low = 0, high = 0;
+  for (;; ++depth) {
+    if (n <= kShort || depth == kPlaces) {
+      std::sort(keys, keys + n, before);
+      return;
+    }
+    low = high = place(keys[0]);
+    for (size_t i = 1; i < n; ++i) {
+      const size_t p = place(keys[i]);
+      low = std::min(low, p);
+      high = std::max(high, p);
+    }
+    if (low != high) break;
+    // Place 0: every caption has ended, and no further character tells.
+    if (low == 0) {
+      std::sort(keys, keys + n, before);
+      return;
+    }
+  }
+  std::array<size_t, 257> start;
+  std::fill(start.begin() + long(low), start.begin() + long(high) + 2, 0);
   for (size_t i = 0; i < n; ++i)
     ++start[place(keys[i]) + 1];
-  if (start[place(keys[0]) + 1] < n) {
-    for (size_t p = 1; p < start.size(); ++p)
-      start[p] += start[p - 1];
-    std::array<size_t, 256> next{};
-    std::copy(start.begin(), start.end() - 1, next.begin());
-    for (size_t i = 0; i < n; ++i)
-      spare[next[place(keys[i])]++] = keys[i];
-    std::copy(spare, spare + n, keys);
-  } else {
-    // One run: nothing moves.
-    start.fill(0);
-    std::fill(start.begin() + long(place(keys[0])) + 1, start.end(), n);
-  }
-  // Place 0: the caption has ended, and no further character tells.
-  std::sort(keys, keys + start[1], before);
-  for (size_t p = 1; p < 256; ++p) {
+  for (size_t p = low + 1; p <= high + 1; ++p)
+    start[p] += start[p - 1];
+  std::array<size_t, 256> next;
+  std::copy(start.begin() + long(low), start.begin() + long(high) + 1, next.begin() + long(low));
+  for (size_t i = 0; i < n; ++i)
+    spare[next[place(keys[i])]++] = keys[i];
+  std::copy(spare, spare + n, keys);
+  for (size_t p = low; p <= high; ++p) {
     const size_t from = start[p], to = start[p + 1];
-    if (to - from > 1) SortByPlaces(keys + from, spare + from, to - from, depth + 1, before);
+    if (to - from <= 1) continue;
+    if (p == 0)
+      std::sort(keys + from, keys + to, before);
+    else
+      SortByPlaces(keys + from, spare + from, to - from, depth + 1, before);
   }
 }
 

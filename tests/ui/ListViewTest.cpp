@@ -406,6 +406,20 @@ TEST_F(ListViewTest, SortingAtOnceMatchesAStableSortPastLongSharedBeginnings) {
     EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
 }
 
+// More rows than a short run, equal but for letter case: only the full
+// comparison orders them, after their characters have all agreed.
+TEST_F(ListViewTest, SortingManyRowsEqualButForLetterCaseMatchesAStableSort) {
+  std::mt19937 rng(13);
+  const std::vector<std::string> spellings = {"ser", "Ser", "SER", "sEr", "seR"};
+  list.Clear();
+  for (int i = 0; i < 120; ++i)
+    list.Add(spellings[size_t(std::uniform_int_distribution<int>(0, 4)(rng))]);
+  const std::vector<const ListItem*> expected = StablySorted(list);
+  list.SetSorted(true);
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_EQ(&list.Row(i), expected[size_t(i)]) << i << " " << list.Row(i).Caption();
+}
+
 // A long list of captions made of any bytes, many sharing their first
 // characters, some ending early: the rows are dealt out character by
 // character before the comparisons, and must end where the comparison puts
