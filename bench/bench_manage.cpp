@@ -476,6 +476,29 @@ std::vector<Step> Steps() {
             [](W&) { return true; }};
   walk.reference = true;
   steps.push_back(std::move(walk));
+  // The least that stage 2's opening must do, on the same fresh trees: reach
+  // every recipe of both cookbooks and read its name, with nothing made of
+  // them. Its ratio is what the caches alone add to that opening at 10x.
+  Step recipes{"reference/recipes",
+               "reference: reach every recipe",
+               kCookbookStage,
+               Reset::kTrees,
+               always,
+               [](W& w) {
+                 size_t sum = 0;
+                 ResourceState& s = w.state();
+                 for (TTreeAO* t : {s.OldBook.get(), s.NewBook.get()}) {
+                   if (t == nullptr) continue;
+                   for (PNode folder = t->Root->FirstChild; folder; folder = folder->Next)
+                     for (PNode recipe = folder->FirstChild; recipe; recipe = recipe->Next)
+                       sum += recipe->Item->Name.size() +
+                              static_cast<unsigned char>(recipe->Item->Name[0]);
+                 }
+                 benchmark::DoNotOptimize(sum);
+               },
+               [](W&) { return true; }};
+  recipes.reference = true;
+  steps.push_back(std::move(recipes));
   return steps;
 }
 
