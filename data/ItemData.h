@@ -123,6 +123,17 @@ ItemPtr NewItem(const std::string& name, TItemKind kind);
 // Frees the record if set and clears the reference.
 void DisposeItem(ItemPtr& item);
 
+// Asks for every line of memory a record spans, for a comparison of its
+// values a few steps later: they lie over most of it, and a record is not
+// aligned to the lines.
+inline void PrefetchRecord(const ItemData* item) {
+  if (item == nullptr) return;
+  const char* p = reinterpret_cast<const char*>(item);
+  for (size_t offset = 0; offset < sizeof(ItemData); offset += 64)
+    __builtin_prefetch(p + offset);
+  __builtin_prefetch(p + sizeof(ItemData) - 1);
+}
+
 inline bool IsLeaf(const ItemData& item) {
   return (item.Kind & ikLeafMask) != 0;
 }

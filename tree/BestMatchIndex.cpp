@@ -114,7 +114,7 @@ BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortLis
     if (!node) break;
     ahead[at] = lead;
     if (lead) {
-      __builtin_prefetch(lead->Item.get());
+      PrefetchRecord(lead->Item.get());
       lead = tree.GetNext(lead);
     }
     if (const PNode soon = ahead[(at + kAhead / 2) % kAhead])
@@ -421,8 +421,8 @@ void BestMatchIndex::PrefetchEqual(uint64_t valuesKey, int stage) const {
     __builtin_prefetch(&candidates_[k]);
   else if (stage == 3)
     __builtin_prefetch(candidates_[k]);
-  else
-    __builtin_prefetch(alive_[k] ? candidates_[k]->Item.get() : nullptr);
+  else if (alive_[k])
+    PrefetchRecord(candidates_[k]->Item.get());
 }
 
 void BestMatchIndex::PrefetchNamed(NamedAhead& ahead, int stage) const {
@@ -444,7 +444,7 @@ void BestMatchIndex::PrefetchNamed(NamedAhead& ahead, int stage) const {
     if (ahead.node) __builtin_prefetch(ahead.node);
   } else if (ahead.node) {
     if (stage == 5)
-      __builtin_prefetch(ahead.node->Item.get());
+      PrefetchRecord(ahead.node->Item.get());
     else
       __builtin_prefetch(ahead.node->Item->Name.data());
   }

@@ -284,7 +284,7 @@ void TreeItemIndex::Prefetch(Lookahead& a, int stage) const {
       byCopy_.Prefetch(a.copyKey, 0);
     }
   } else if (stage == 4) {
-    __builtin_prefetch(slot.node->Item.get());
+    PrefetchRecord(slot.node->Item.get());
     if (classesBuilt_) {
       __builtin_prefetch(&recordOf_[a.first]);
       __builtin_prefetch(&seenRun_[a.first]);
@@ -403,7 +403,7 @@ bool TreeItemIndex::ReplaceKeyed(const ItemData& oldItem, uint64_t oldNameKey, u
     for (size_t i = 0; i < count; ++i)
       __builtin_prefetch(slots_[peeked[i]].node);
     for (size_t i = 0; i < count; ++i)
-      __builtin_prefetch(slots_[peeked[i]].node->Item.get());
+      PrefetchRecord(slots_[peeked[i]].node->Item.get());
   }
   // A class is indexed under its id while it lives and keeps the key.
   byCopy_.VisitLive(
@@ -498,7 +498,7 @@ void TreeItemIndex::Flush() {
         __builtin_prefetch(&slots_[m]);
         if (j >= kStep) __builtin_prefetch(slots_[queue[(j - kStep) % kQueue].first].node);
         if (j >= 2 * kStep)
-          __builtin_prefetch(slots_[queue[(j - 2 * kStep) % kQueue].first].node->Item.get());
+          PrefetchRecord(slots_[queue[(j - 2 * kStep) % kQueue].first].node->Item.get());
         if (j >= 3 * kStep) write(j - 3 * kStep);
       }
       slots_[c].dirty = 0;
