@@ -504,8 +504,20 @@ PNode TTreeAO::FindByNameKind(std::string_view name, TItemKind kind) const {
     table->Build(*this);
     return table->Find(name, kind, found);
   }
-  for (PNode n = Root->FirstChild; n; n = GetNext(n))
+  // Each node's record lies past the node in its block, often on the next
+  // line of memory: a second walker a few nodes ahead asks for the records,
+  // so that their waits overlap instead of following the node's.
+  constexpr int kAhead = 6;
+  PNode ahead = Root->FirstChild;
+  for (int i = 0; i < kAhead && ahead; ++i, ahead = GetNext(ahead))
+    __builtin_prefetch(ahead->Item.get());
+  for (PNode n = Root->FirstChild; n; n = GetNext(n)) {
+    if (ahead) {
+      __builtin_prefetch(ahead->Item.get());
+      ahead = GetNext(ahead);
+    }
     if ((kind == 0 || n->Item->Kind == kind) && cp1250::NamesEqual(n->Item->Name, name)) return n;
+  }
   return nullptr;
 }
 

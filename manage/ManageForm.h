@@ -365,9 +365,11 @@ class TManageForm : public ui::Form {
   // once.
   int stage2ButtonsHeld_ = 0;
   uint64_t stage2Refreshes_ = 0;
-  // The recipes a cookbook list is filled with, collected first; the room
-  // stays for the next fill.
+  // The recipes a cookbook list is filled with, collected first, and the
+  // folders' children collected side by side; the room stays for the next
+  // fill.
   std::vector<PNode> fillScratch_;
+  std::vector<std::vector<PNode>> fillChains_;
   // The three help documents as read at creation; empty when absent.
   std::string helpDocuments_[3];
 };

@@ -3,6 +3,7 @@
 // recipe whose row changed last with its lines, description and folder,
 // pointing out the recipe that blocks a pending one, and the selection rules
 // of the recipe, category and line lists.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,27 +16,50 @@
 
 namespace {
 
+// Folders whose children are collected side by side.
+constexpr size_t kFillChains = 8;
+
 // A row for each top-level folder that holds something, and below it a row
 // for each of its children (the recipes); deeper levels are not listed. With
 // added, the recipes of Mark 1 in tree order.
 //
 // The recipes lie far apart in a large cookbook (their lines between them),
 // and each row reads a recipe's node and then its name, two waits for memory
-// in a row: the recipes are collected first (into found, whose room a fill
-// keeps for the next), and the rows are made a few recipes behind a
-// look-ahead that brings the names toward the cache.
+// in a row. The recipes are collected first, the children of several folders
+// side by side, so that the waits of one folder's chain overlap those of the
+// others (found and chains keep their room for the next fill); the rows are
+// then made a few recipes behind a look-ahead that brings the names toward
+// the cache.
+
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
               const std::string& dateFormat, std::vector<PNode>& found,
-              std::vector<PNode>* added = nullptr) {
+              std::vector<std::vector<PNode>>& chains, std::vector<PNode>* added = nullptr) {
   if (tree == nullptr) return;
   found.clear();
-  for (PNode folder = tree->GetRoot()->FirstChild; folder != nullptr; folder = folder->Next) {
-    if (folder->FirstChild == nullptr) continue;
-    ui::AddItemRow(categories, *folder->Item, dateFormat);
-    for (PNode recipe = folder->FirstChild; recipe != nullptr; recipe = recipe->Next) {
-      __builtin_prefetch(recipe->Item.get());
-      found.push_back(recipe);
+  chains.resize(kFillChains);
+  PNode folder = tree->GetRoot()->FirstChild;
+  while (folder != nullptr) {
+    // The next few folders that hold something, each with its first child.
+    std::array<PNode, kFillChains> at{};
+    size_t open = 0;
+    for (; folder != nullptr && open < kFillChains; folder = folder->Next) {
+      if (folder->FirstChild == nullptr) continue;
+      ui::AddItemRow(categories, *folder->Item, dateFormat);
+      chains[open].clear();
+      at[open++] = folder->FirstChild;
     }
+    for (size_t left = open; left > 0;) {
+      for (size_t c = 0; c < open; ++c) {
+        const PNode recipe = at[c];
+        if (recipe == nullptr) continue;
+        __builtin_prefetch(recipe->Item.get());
+        chains[c].push_back(recipe);
+        at[c] = recipe->Next;
+        if (at[c] == nullptr) --left;
+      }
+    }
+    for (size_t c = 0; c < open; ++c)
+      found.insert(found.end(), chains[c].begin(), chains[c].end());
   }
   constexpr size_t kAhead = 8;
   recipes.Reserve(int(found.size()));
@@ -108,12 +132,13 @@ void TManageForm::PrepareStage2() {
   // "Show added" then selects from the first click without a walk of its own.
   addedRecipes_ = {};
   FillHalf(State().OldBook.get(), bookListPosition, bookList, DateFormat(), fillScratch_,
-           &addedRecipes_.recipes);
+           fillChains_, &addedRecipes_.recipes);
   if (const TTreeAO* book = State().OldBook.get()) {
     addedRecipes_.book = book;
     addedRecipes_.at = book->ShapeEdits();
   }
-  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat(), fillScratch_);
+  FillHalf(State().NewBook.get(), BookOddListPosition, BookOddList, DateFormat(), fillScratch_,
+           fillChains_);
   bookList.SetSorted(true);
   BookOddList.SetSorted(true);
   for (ui::ListView* list : filled)

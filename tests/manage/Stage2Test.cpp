@@ -347,6 +347,36 @@ TEST_F(Stage2Test, ShowAddedRightAfterOpeningSelectsTheRecipesBroughtBefore) {
   });
 }
 
+// A cookbook of many folders, some empty, of many sizes: the lists hold every
+// folder that has recipes, in the cookbook's order, and every recipe; "show
+// added" selects exactly the installer's earlier recipes.
+TEST_F(Stage2Test, EveryFolderAndRecipeOfALargeCookbookIsListed) {
+  state.OldBook = MakeTree();
+  Strings folders, recipes, added;
+  for (int f = 0; f < 30; ++f) {
+    const std::string folder = "Teczka " + std::to_string(100 + f);
+    PNode node = state.OldBook->AddChildOwned(state.OldBook->GetRoot(), NewItem(folder, ikFolder));
+    const int count = (f * 7) % 5;  // 0 to 4 recipes
+    if (count > 0) folders.push_back(folder);
+    for (int r = 0; r < count; ++r) {
+      const std::string name = "Przepis " + std::to_string(1000 + f * 10 + r);
+      PNode recipe = state.OldBook->AddChildOwned(node, NewItem(name, ikGroup));
+      state.OldBook->AddChildOwned(recipe, NewItem("Woda", ikIngredient));
+      recipes.push_back(name);
+      if ((f + r) % 4 == 0) {
+        recipe->Mark = 1;
+        added.push_back(name);
+      }
+    }
+  }
+  Run([&](TManageForm& f) {
+    EXPECT_EQ(Captions(f.bookListPosition), folders);
+    EXPECT_EQ(Captions(f.bookList), recipes);  // their names sort as they were made
+    ASSERT_TRUE(f.BookShowAllTool.Click());
+    EXPECT_EQ(SelectedCaptions(f.bookList), added);
+  });
+}
+
 TEST_F(Stage2Test, ACategoryClickSelectsItsRecipesUntilTheNextClickOnTheRecipes) {
   Run([&](TManageForm& f) {
     ASSERT_TRUE(Click(f.BookOddListPosition, "Napoje"));
