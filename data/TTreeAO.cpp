@@ -111,7 +111,7 @@ struct TTreeAO::NameTable {
     bool unplaced;
   };
   static constexpr uint32_t kNone = UINT32_MAX;
-  // The kind of the nodes it holds; 0 for every node.
+  // The kinds of the nodes it holds, as bits; 0 for every node.
   TItemKind only = 0;
   uint64_t builtAt = 0;         // UntrackedNameEdits() then
   size_t live = 0;              // entries in the chains
@@ -121,7 +121,7 @@ struct TTreeAO::NameTable {
 
   explicit NameTable(TItemKind kind) : only(kind) {}
 
-  bool Holds(PNode node) const { return only == 0 || node->Item->Kind == only; }
+  bool Holds(PNode node) const { return only == 0 || (node->Item->Kind & only) != 0; }
 
   void Build(const TTreeAO& tree) {
     builtAt = UntrackedNameEdits();
@@ -478,17 +478,19 @@ TTreeAO::NameTable* TTreeAO::CurrentNames(TItemKind kind) const {
   auto& every = names_[0];
   auto& recipes = names_[1];
   if (every && every->builtAt == now) return every.get();
-  if (kind == ikGroup && recipes && recipes->builtAt == now) return recipes.get();
+  const bool grouping = kind == ikGroup || kind == ikFolder;
+  if (grouping && recipes && recipes->builtAt == now) return recipes.get();
   // The first search after an edit walks: a caller that edits between any
   // two searches would otherwise pay for a table each time.
   if (walkedAt_ != now) {
     walkedAt_ = now;
     return nullptr;
   }
-  // The recipes and sub-recipes are a few of a cookbook's nodes: searches
-  // for them get a table of their own, which costs little more than a walk.
-  auto& table = kind == ikGroup ? recipes : every;
-  if (!table) table = std::make_unique<NameTable>(kind == ikGroup ? ikGroup : 0);
+  // The folders, recipes and sub-recipes are a few of a cookbook's nodes:
+  // searches for them get a table of their own, which costs little more than
+  // a walk.
+  auto& table = grouping ? recipes : every;
+  if (!table) table = std::make_unique<NameTable>(grouping ? TItemKind(ikGroup | ikFolder) : 0);
   table->Build(*this);
   return table.get();
 }

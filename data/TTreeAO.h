@@ -152,7 +152,8 @@ class TTreeAO {
   static TTreeAO* Owning(PNode node);
   friend void NoteRecordEdit(NodeData* node);
   uint64_t shapeEdits_ = 0;
-  // Of every node, and of the recipes (ikGroup) alone. Built when first
+  // Of every node, and of the folders and recipes (ikFolder, ikGroup) alone.
+  // Built when first
   // needed; valid while UntrackedNameEdits() equals its stamp.
   mutable std::array<std::unique_ptr<NameTable>, kNameTables> names_;
   // UntrackedNameEdits() at the last name search that walked the tree.

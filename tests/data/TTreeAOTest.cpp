@@ -460,12 +460,16 @@ PNode WalkFind(const TTreeAO& tree, const std::string& name, TItemKind kind) {
 
 // Random adds, frees and moves, within a tree and between trees and made
 // through any tree's operations, and records assigned, with name searches
-// (of any kind, of ingredients, of recipes) warmed into their tables between
+// (of any kind, of ingredients, of recipes, of folders) warmed into their tables between
 // them: every search answers as a walk does, and ShapeEdits() moves on for exactly the trees whose
 // nodes changed.
 TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto anyKind = [&] {
+    const TItemKind made[] = {ikIngredient, ikGroup, ikFolder};
+    return made[pick(3)];
+  };
   const std::vector<std::string> names = {"Sol",  "SOL", "Cukier", "cukier", "Mąka",   "MĄKA",
                                           "Maka", "Ryż", "Owoce",  "Jabłko", "Pieprz", "Kasza"};
   std::vector<std::unique_ptr<TTreeAO>> trees;
@@ -487,8 +491,8 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
     for (int k = 0; k < 2; ++k) {  // past the walk, into the tables
       for (const auto& tree : trees) {
         const std::string& name = names[size_t(pick(int(names.size())))];
-        const TItemKind kinds[] = {0, ikIngredient, ikGroup};
-        const TItemKind kind = kinds[pick(3)];
+        const TItemKind kinds[] = {0, ikIngredient, ikGroup, ikFolder};
+        const TItemKind kind = kinds[pick(4)];
         ASSERT_EQ(tree->FindByNameKind(name, kind), WalkFind(*tree, name, kind)) << name;
       }
     }
@@ -503,9 +507,8 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
     bool touched[3] = {false, false, false};
     const int op = pick(10);
     if (op < 5 || inA.size() < 2) {
-      by.AddChild(
-          inA[size_t(pick(int(inA.size())))],
-          *NewItem(names[size_t(pick(int(names.size())))], pick(2) ? ikIngredient : ikGroup));
+      by.AddChild(inA[size_t(pick(int(inA.size())))],
+                  *NewItem(names[size_t(pick(int(names.size())))], anyKind()));
       touched[a] = true;
     } else if (op < 7) {
       by.DeleteNode(inA[size_t(1 + pick(int(inA.size()) - 1))]);
@@ -518,7 +521,7 @@ TEST(TTreeAO, NameTablesAndShapeEditsFollowEditsAcrossTrees) {
       touched[a] = touched[b] = true;
     } else {  // a record assigned: a name changes, the shape does not
       *inA[size_t(1 + pick(int(inA.size()) - 1))]->Item =
-          *NewItem(names[size_t(pick(int(names.size())))], pick(2) ? ikIngredient : ikGroup);
+          *NewItem(names[size_t(pick(int(names.size())))], anyKind());
     }
     for (int t = 0; t < 3; ++t)
       EXPECT_EQ(trees[size_t(t)]->ShapeEdits() != before[t], touched[t]) << t;
