@@ -454,51 +454,45 @@ std::vector<Step> Steps() {
        [](W& w) { w.form().SLOBookSave.Click(); },
        [](W& w) { return w.form().ModalResult() == ui::kModalOk && w.questions == 1; }});
 
+  // A measure of the machine, not a step: never flagged.
+  auto reference = [&steps](Step step) {
+    step.reference = true;
+    steps.push_back(std::move(step));
+  };
   // What ten times the data costs where the work grows only tenfold: one walk
   // over every node of the trees, reading names and values, as the handlers'
   // searches do. Its ratio shows what the caches alone add at 10x.
-  Step walk{"reference/walk",
-            "reference: walk every node",
-            kVerificationStage,
-            Reset::kNone,
-            always,
-            [](W& w) {
-              double sum = 0;
-              ResourceState& s = w.state();
-              for (TTreeAO* t : {s.NewPantry.get(), s.OldPantry.get(), s.NewBook.get(),
-                                 s.OldBook.get(), s.MissingTree.get()}) {
-                for (PNode n = t != nullptr ? t->GetNext(t->Root) : nullptr; n != nullptr;
-                     n = t->GetNext(n))
-                  sum += n->Item->Protein + static_cast<double>(n->Item->Name.size());
-              }
-              benchmark::DoNotOptimize(sum);
-            },
-            [](W&) { return true; }};
-  walk.reference = true;
-  steps.push_back(std::move(walk));
+  reference({"reference/walk", "reference: walk every node", kVerificationStage, Reset::kNone,
+             always,
+             [](W& w) {
+               double sum = 0;
+               ResourceState& s = w.state();
+               for (TTreeAO* t : {s.NewPantry.get(), s.OldPantry.get(), s.NewBook.get(),
+                                  s.OldBook.get(), s.MissingTree.get()}) {
+                 for (PNode n = t != nullptr ? t->GetNext(t->Root) : nullptr; n != nullptr;
+                      n = t->GetNext(n))
+                   sum += n->Item->Protein + static_cast<double>(n->Item->Name.size());
+               }
+               benchmark::DoNotOptimize(sum);
+             },
+             [](W&) { return true; }});
   // The least that stage 2's opening must do, on the same fresh trees: reach
   // every recipe of both cookbooks and read its name, with nothing made of
   // them. Its ratio is what the caches alone add to that opening at 10x.
-  Step recipes{"reference/recipes",
-               "reference: reach every recipe",
-               kCookbookStage,
-               Reset::kTrees,
-               always,
-               [](W& w) {
-                 size_t sum = 0;
-                 ResourceState& s = w.state();
-                 for (TTreeAO* t : {s.OldBook.get(), s.NewBook.get()}) {
-                   if (t == nullptr) continue;
-                   for (PNode folder = t->Root->FirstChild; folder; folder = folder->Next)
-                     for (PNode recipe = folder->FirstChild; recipe; recipe = recipe->Next)
-                       sum += recipe->Item->Name.size() +
-                              static_cast<unsigned char>(recipe->Item->Name[0]);
-                 }
-                 benchmark::DoNotOptimize(sum);
-               },
-               [](W&) { return true; }};
-  recipes.reference = true;
-  steps.push_back(std::move(recipes));
+  reference(
+      {"reference/recipes", "reference: reach every recipe", kCookbookStage, Reset::kTrees, always,
+       [](W& w) {
+         size_t sum = 0;
+         ResourceState& s = w.state();
+         for (TTreeAO* t : {s.OldBook.get(), s.NewBook.get()}) {
+           if (t == nullptr) continue;
+           for (PNode folder = t->Root->FirstChild; folder; folder = folder->Next)
+             for (PNode recipe = folder->FirstChild; recipe; recipe = recipe->Next)
+               sum += recipe->Item->Name.size() + static_cast<unsigned char>(recipe->Item->Name[0]);
+         }
+         benchmark::DoNotOptimize(sum);
+       },
+       [](W&) { return true; }});
   return steps;
 }
 

@@ -30,7 +30,6 @@ constexpr size_t kFillChains = 8;
 // others (found and chains keep their room for the next fill); the rows are
 // then made a few recipes behind a look-ahead that brings the names toward
 // the cache.
-
 void FillHalf(const TTreeAO* tree, ui::ListView& categories, ui::ListView& recipes,
               const std::string& dateFormat, std::vector<PNode>& found,
               std::vector<std::vector<PNode>>& chains, std::vector<PNode>* added = nullptr) {
