@@ -498,8 +498,10 @@ BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& value
   const uint32_t g = GroupOf(key);
   if (g == UINT32_MAX || groupStart_[g] == groupEnd_[g]) return {};
   PrepareSearch(name);
-  // The best of equal values: the highest score, the earliest on a tie. The
-  // values are compared only for a name that would take the lead.
+  // The group's best name: the highest score, the earliest on a tie. Its
+  // values are compared only once no name outside beats it: when they are
+  // not equal (the key's hash met other values), that name beats every name
+  // of equal values in the group, so none is taken.
   uint32_t best = kNoHit;
   int64_t bestScore = 0;
   {
@@ -518,7 +520,7 @@ BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& value
       at += 2 + count;
       const int64_t score = ScoreOfWords(kept + 2, count);
       kept += 2 + count;
-      if (score > bestScore && equal(k)) {
+      if (score > bestScore) {
         bestScore = score;
         best = k;
       }
@@ -526,7 +528,7 @@ BestMatch BestMatchIndex::FindTaken(std::string_view name, const ItemData& value
     groupEnd_[g] = static_cast<uint32_t>(kept - groupStream_.data());
   }
   // None scores: whatever is best, it is not one of them.
-  if (best == kNoHit || Beaten(bestScore, best)) return {};
+  if (best == kNoHit || Beaten(bestScore, best) || !equal(best)) return {};
   lastAnswer_ = best;
   return {candidates_[best], false};
 }
@@ -550,10 +552,20 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
     if (beats(terms_[l.search * 4 + static_cast<int>(l.hit)][j], c) || beatenBy(c)) return true;
   }
   // A list's bound counts one occurrence of its word: the names that hold a
-  // listed word more than once are scored apart.
+  // listed word more than once are weighed apart. Common short words are
+  // held twice by many names, so a name is scored only when the bounds of
+  // the lists its signature may meet, times its repeats, could reach score.
+  std::array<int64_t, 64> boundByBit{};
   for (const HitList& l : lists_)
-    for (const Holder& h : RepeatedIn(l.word))
-      if (beatenBy(h.candidate)) return true;
+    boundByBit[l.word % 64] = SaturatingAdd(boundByBit[l.word % 64], l.bound);
+  for (const HitList& l : lists_)
+    for (const Holder& h : RepeatedIn(l.word)) {
+      int64_t most = 0;
+      for (uint64_t bits = h.signature; bits; bits &= bits - 1)
+        most = SaturatingAdd(most, boundByBit[std::countr_zero(bits)]);
+      if (beats(SaturatingTimes(most, h.repeats), h.candidate) && beatenBy(h.candidate))
+        return true;
+    }
   // Every other name gains at most a list's bound from each list it is in.
   // Heaviest lists first: a name in none of the lists from p on, whose bounds
   // add up to less than the score, cannot beat it, so the names of lists 0

@@ -47,10 +47,11 @@ class BestMatchIndex {
   BestMatch Find(std::string_view name, const ItemData& valuesOf);
   // What such a caller takes: the exact match as Find gives it; otherwise the
   // best match when its values equal those of valuesOf (ValuesEqual), and
-  // none when they do not. Only the candidates of equal values are scored in
-  // full; the word by word search runs only when no quick look at the
-  // strongest hits finds a name that beats the best of them, so that many
-  // names sharing a common word do not cost a walk over all of them.
+  // none when they do not. Only the candidates whose values hash alike are
+  // scored in full, and the values of one of them at most are compared; the
+  // word by word search runs only when no quick look at the strongest hits
+  // finds a name that beats the best of them, so that many names sharing a
+  // common word do not cost a walk over all of them.
   BestMatch FindTaken(std::string_view name, const ItemData& valuesOf);
   // The same, nameKey being NameHash(name, 0), for a caller that has hashed
   // the name already (to fetch ahead with PrefetchNamed).
