@@ -153,8 +153,8 @@ class TTreeAO {
   friend void NoteRecordEdit(NodeData* node);
   uint64_t shapeEdits_ = 0;
   // Of every node, and of the folders and recipes (ikFolder, ikGroup) alone.
-  // Built when first
-  // needed; valid while UntrackedNameEdits() equals its stamp.
+  // Built when first needed; valid while UntrackedNameEdits() equals its
+  // stamp.
   mutable std::array<std::unique_ptr<NameTable>, kNameTables> names_;
   // UntrackedNameEdits() at the last name search that walked the tree.
   mutable uint64_t walkedAt_ = UINT64_MAX;

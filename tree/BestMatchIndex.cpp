@@ -91,6 +91,17 @@ int64_t SaturatingTimes(int64_t a, uint8_t times) {
                                                              : product;
 }
 
+// The most a name can gain from lists whose bounds are summed per signature
+// bit in byBit, bits being the bits of its signature that may meet one: each
+// word of the name meets a list at most once per time it occurs, and no
+// occurrence gains more from a list than its bound.
+int64_t SignatureBound(uint64_t bits, const std::array<int64_t, 64>& byBit, uint8_t repeats) {
+  int64_t gain = 0;
+  for (; bits; bits &= bits - 1)
+    gain = SaturatingAdd(gain, byBit[std::countr_zero(bits)]);
+  return SaturatingTimes(gain, repeats);
+}
+
 }  // namespace
 
 BestMatchIndex::BestMatchIndex(const TTreeAO& tree, size_t shortList) : shortList_(shortList) {
@@ -559,13 +570,10 @@ bool BestMatchIndex::Beaten(int64_t score, uint32_t k) {
   for (const HitList& l : lists_)
     boundByBit[l.word % 64] = SaturatingAdd(boundByBit[l.word % 64], l.bound);
   for (const HitList& l : lists_)
-    for (const Holder& h : RepeatedIn(l.word)) {
-      int64_t most = 0;
-      for (uint64_t bits = h.signature; bits; bits &= bits - 1)
-        most = SaturatingAdd(most, boundByBit[std::countr_zero(bits)]);
-      if (beats(SaturatingTimes(most, h.repeats), h.candidate) && beatenBy(h.candidate))
+    for (const Holder& h : RepeatedIn(l.word))
+      if (beats(SignatureBound(h.signature, boundByBit, h.repeats), h.candidate) &&
+          beatenBy(h.candidate))
         return true;
-    }
   // Every other name gains at most a list's bound from each list it is in.
   // Heaviest lists first: a name in none of the lists from p on, whose bounds
   // add up to less than the score, cannot beat it, so the names of lists 0
@@ -746,14 +754,9 @@ BestMatch BestMatchIndex::Rank() {
       lastAnswer_ = k;
     }
   };
-  // The most the lists left out can add to name k: each word of the name
-  // meets a list at most once per time it occurs, and no occurrence gains
-  // more from a list than its bound.
+  // The most the lists left out can add to name k.
   auto gainBound = [&](uint64_t signature, uint8_t repeats) {
-    int64_t gain = 0;
-    for (uint64_t bits = signature & leftOut; bits; bits &= bits - 1)
-      gain = SaturatingAdd(gain, remainingByBit_[std::countr_zero(bits)]);
-    return SaturatingTimes(gain, repeats);
+    return SignatureBound(signature & leftOut, remainingByBit_, repeats);
   };
   // Names that may hold a word of a list left out wait, with the most they
   // could reach, until every name whose score is already known is offered.
