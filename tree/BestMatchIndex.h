@@ -109,7 +109,9 @@ class BestMatchIndex {
     int64_t bound;  // no candidate gains more from this list
   };
 
-  std::string_view SuffixText(const Suffix& s) const;
+  std::string_view SuffixText(const Suffix& s) const { return Word(s.word).substr(s.offset); }
+  // A word's bit in a signature.
+  static uint64_t WordBit(uint32_t word) { return uint64_t{1} << (word % 64); }
   // One search word's hit on one candidate word, chained per word.
   struct PoolHit {
     uint16_t search;
